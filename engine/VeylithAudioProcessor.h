@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ParameterLayout.h"
+#include "PresetHandover.h"
+#include "PresetRecord.h"
+#include "SynthEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/*  The host's view of Veylith: buses, parameters, the preset bookkeeping and the two state calls.
+    The sound itself lives in `engine`, which only the audio thread runs; the message thread owns the current
+    record, the names and the preset lists, and hands each new sound to the engine through `handover`. */
+class VeylithAudioProcessor : public juce::AudioProcessor
+{
+public:
+    VeylithAudioProcessor();
+    ~VeylithAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override                 { return "Veylith"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override                { return 0.0; }
+    bool acceptsMidi() const override                           { return true; }
+    bool producesMidi() const override                          { return false; }
+    bool isMidiEffect() const override                          { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override                             { return true; }
+    int getNumPrograms() override                               { return 1; }
+    int getCurrentProgram() override                            { return 0; }
+    void setCurrentProgram (int) override                       {}
+    const juce::String getProgramName (int) override            { return {}; }
+    void changeProgramName (int, const juce::String&) override  {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Parameters
+    float getFloatParameter (const juce::String& id, float fallback) const;
+    bool getBoolParameter (const juce::String& id, bool fallback) const;
+    void setFloatParameter (const juce::String& id, float value);
+    void setBoolParameter (const juce::String& id, bool on);
+    juce::ADSR::Parameters getEnvelopeSeconds (const PresetRecord& record) const;
+
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept   { return parameterState; }
+
+    //==============================================================================
+    // Presets (message thread)
+    void applyPreset (const PresetRecord& record);
+    PresetRecord captureCurrentPreset() const;
+    const PresetRecord& getCurrentPreset() const noexcept              { return currentPreset; }
+
+    juce::String getCurrentPresetName() const                          { return currentPresetName; }
+    juce::String getCurrentPresetCategory() const                      { return currentPresetCategory; }
+    int getCurrentPresetIndex() const noexcept                         { return currentPresetIndex; }
+    bool isCurrentPresetFactory() const noexcept                       { return currentPresetIsFactory; }
+
+    /** The engine, for tests and tools that render offline. Touch it only while no block runs. */
+    SynthEngine& getEngine() noexcept                                  { return engine; }
+
+    /** Applies a sound that is waiting for the audio thread, for callers that know no block is running. */
+    void takePendingPreset() noexcept;
+
+private:
+    //==============================================================================
+    juce::AudioProcessorValueTreeState parameterState;
+    ParameterValues parameterValues;
+
+    int variantCounter = 1;
+    int currentPresetIndex = -1;
+    bool currentPresetIsFactory = true;
+    juce::String currentPresetName { "First Light Pad" };
+    juce::String currentPresetCategory { "Ambient Pads" };
+
+    PresetRecord currentPreset;              // authoritative; the engine holds its own copy
+    juce::Array<PresetRecord> factoryPresets;
+    juce::Array<PresetRecord> userPresets;
+    juce::StringArray favourites;
+
+    PresetHandover handover;
+    SynthEngine engine { parameterValues };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeylithAudioProcessor)
+};

@@ -1,0 +1,14 @@
+#include <juce_events/juce_events.h>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+int main (int argc, char** argv)
+{
+    // No test may see the real user's folders, whatever a single test forgets to do.
+    TemporaryHome::pointHomeAtFreshFolder();
+
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The one list of system packages the project needs. Sourced by build.sh and test.sh; installs only what is missing.
+set -euo pipefail
+
+VEYLITH_PACKAGES=(
+    juce-modules-source cmake ninja-build g++ pkg-config ccache zlib1g-dev
+    libgtest-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xauth
+)
+
+missing=()
+for package in "${VEYLITH_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
