@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 bash tools/install-deps.sh
+export CCACHE_BASEDIR="$PWD"   # lets every checkout of the project share one compiler cache
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEYLITH_TESTS=OFF -DVEYLITH_TOOLS=OFF
 cmake --build build/release --target Veylith_VST3

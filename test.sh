@@ -7,6 +7,7 @@ quick=false
 [ "${1:-}" = "--quick" ] && quick=true
 
 bash tools/install-deps.sh
+export CCACHE_BASEDIR="$PWD"   # lets every checkout of the project share one compiler cache
 
 jobs=$(nproc)
 

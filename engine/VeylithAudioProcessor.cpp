@@ -6,6 +6,9 @@ VeylithAudioProcessor::VeylithAudioProcessor()
       parameterState (*this, nullptr, "Parameters", createParameterLayout()),
       parameterValues (parameterState)
 {
+    loadFavourites();
+    scanUserPresets();
+    selectPresetByIndex (0);
 }
 
 VeylithAudioProcessor::~VeylithAudioProcessor() = default;
@@ -200,15 +203,6 @@ PresetRecord VeylithAudioProcessor::captureCurrentPreset() const
 
     copyEngineSettings (currentPreset, sound);
     return sound;
-}
-
-//==============================================================================
-void VeylithAudioProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void VeylithAudioProcessor::setStateInformation (const void*, int)
-{
 }
 
 //==============================================================================

@@ -58,6 +58,34 @@ public:
     int getCurrentPresetIndex() const noexcept                         { return currentPresetIndex; }
     bool isCurrentPresetFactory() const noexcept                       { return currentPresetIsFactory; }
 
+    //==============================================================================
+    // Preset library and selection (message thread)
+    void ensureFactoryPresets();
+    juce::StringArray getCategoryNames();
+    juce::StringArray getPresetNamesForCategory (const juce::String& filter);
+    int findPresetIndex (const juce::String& filter, const juce::String& name);
+    void selectPresetByIndex (int index);
+    int getNumFactoryPresets();
+    int getNumPresets();
+
+    // User preset files and folder
+    juce::File getPresetFolder() const;
+    void scanUserPresets();
+    bool loadUserPresetFile (const juce::File& file);
+    bool saveUserPresetFile (const juce::File& file, const juce::String& name, const juce::String& category);
+
+    // Favourites
+    juce::File getFavouritesFile() const;
+    void loadFavourites();
+    void saveFavourites();
+    bool isFavourite (const juce::String& name, bool factory) const;
+    bool isCurrentPresetFavourite() const;
+    bool toggleCurrentPresetFavourite();
+
+    // Generators
+    PresetRecord inspirePreset (const juce::String& category);
+    PresetRecord evolvePreset();
+
     /** The engine, for tests and tools that render offline. Touch it only while no block runs. */
     SynthEngine& getEngine() noexcept                                  { return engine; }
 
