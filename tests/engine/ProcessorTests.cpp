@@ -1,0 +1,236 @@
+#include "ProcessorFixture.h"
+#include "EnvelopeCurves.h"
+
+#include <gtest/gtest.h>
+
+TEST (Processor, AnswersTheHostLikeAnInstrument)
+{
+    ProcessorFixture f;
+    auto& p = f.processor;
+
+    EXPECT_EQ (p.getName(), "Veylith");
+    EXPECT_TRUE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_EQ (p.getBusCount (true), 0);
+    ASSERT_EQ (p.getBusCount (false), 1);
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (Processor, AcceptsMonoAndStereoOutputsOnly)
+{
+    ProcessorFixture f;
+
+    for (auto [set, accepted] : { std::pair { juce::AudioChannelSet::mono(), true },
+                                  std::pair { juce::AudioChannelSet::stereo(), true },
+                                  std::pair { juce::AudioChannelSet::create5point1(), false },
+                                  std::pair { juce::AudioChannelSet::disabled(), false } })
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (set);
+        EXPECT_EQ (f.processor.isBusesLayoutSupported (layout), accepted) << set.getDescription();
+
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());   // the input side never decides
+        EXPECT_EQ (f.processor.isBusesLayoutSupported (layout), accepted) << set.getDescription();
+    }
+}
+
+TEST (Processor, PrepareFallsBackToSafeRatesAndSizes)
+{
+    ProcessorFixture f;
+
+    for (auto [rate, expected] : { std::pair { 0.0, 44100.0 }, { -1.0, 44100.0 }, { 96000.0, 96000.0 } })
+    {
+        f.processor.prepareToPlay (rate, 512);
+        EXPECT_EQ (f.engine().getSampleRate(), expected);
+    }
+
+    f.processor.prepareToPlay (48000.0, 0);
+    f.processor.prepareToPlay (48000.0, -5);
+    EXPECT_EQ (f.block().getMagnitude (0, 512), 0.0f);
+}
+
+TEST (Processor, PrepareAndReleaseInAnyOrderLeaveEveryVoiceFree)
+{
+    ProcessorFixture f;
+    f.block ({ juce::MidiMessage::noteOn (1, 60, 1.0f) });
+    ASSERT_TRUE (f.voice (0).active);
+
+    f.processor.prepareToPlay (48000.0, 512);
+    f.processor.prepareToPlay (48000.0, 512);
+    f.processor.releaseResources();
+    f.processor.releaseResources();
+
+    for (auto& v : f.engine().voices)
+    {
+        EXPECT_FALSE (v.active);
+        EXPECT_EQ (v.note, -1);
+    }
+}
+
+TEST (Processor, BlocksBeforeAnyPrepareAreSafe)
+{
+    TemporaryHome home;
+    VeylithAudioProcessor processor;
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (processor.getEngine().voices[0].active);
+}
+
+TEST (Processor, ProgramCallsChangeNothing)
+{
+    ProcessorFixture f;
+    std::vector<float> before;
+    for (auto* p : f.processor.getParameters())
+        before.push_back (p->getValue());
+
+    f.processor.setCurrentProgram (3);
+    f.processor.changeProgramName (0, "x");
+
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ (f.processor.getParameters()[(int) i]->getValue(), before[i]);
+
+    EXPECT_EQ (f.processor.getProgramName (0), "");
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "First Light Pad");
+}
+
+//==============================================================================
+TEST (Parameters, LayoutListsTheTwentySevenInOrderWithTheirDefaults)
+{
+    ProcessorFixture f;
+    const auto& parameters = f.processor.getParameters();
+    ASSERT_EQ (parameters.size(), numParams);
+
+    const char* names[] = { "Veylith", "Drift", "Tone", "Motion", "Depth", "Width", "Space", "Air", "Warmth",
+                            "Attack", "Decay", "Sustain", "Release", "Output", "Chorus Amount", "Ensemble Amount",
+                            "Dimension Amount", "Reverb Amount", "Sparkle Amount", "Glow Amount", "Infinite",
+                            "Breathe", "Chorus", "Ensemble", "Dimension", "Reverb", "Quenra Mode" };
+
+    // Defaults as the host sees them: JUCE snaps float defaults onto the 0.001 grid.
+    const float defaults[] = { 0.35f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.495f, 0.457f, 0.857f, 0.591f,
+                               0.718f, 0.36f, 0.3f, 0.26f, 0.46f, 0.22f, 0.28f, 0, 0, 1, 0, 0, 1, 0 };
+
+    for (int i = 0; i < numParams; ++i)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getParameterID(), parameterId ((Param) i));
+        EXPECT_EQ (p->getName (100), names[i]);
+        EXPECT_NEAR (p->getDefaultValue(), defaults[i], 1.0e-6f) << names[i];
+        EXPECT_EQ (p->getLabel(), "");
+
+        if (i < (int) Param::infinite)
+            EXPECT_FLOAT_EQ (p->getNormalisableRange().interval, 0.001f);
+        else
+            EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr);
+    }
+}
+
+TEST (EnvelopeCurves, MapTheEndsAndMiddles)
+{
+    using namespace EnvelopeCurves;
+    struct Case { float (*curve) (float); float in, out; };
+    const Case cases[] = {
+        { normalisedToAttack, 0.0f, 0.005f }, { normalisedToAttack, 0.25f, 0.3484375f }, { normalisedToAttack, 0.5f, 1.37875f },
+        { normalisedToAttack, 1.0f, 5.5f },   { normalisedToAttack, -1.0f, 0.005f },     { normalisedToAttack, 2.0f, 5.5f },
+        { normalisedToDecay, 0.0f, 0.035f },  { normalisedToDecay, 0.25f, 0.4170395f },  { normalisedToDecay, 0.5f, 1.412253f },
+        { normalisedToDecay, 0.75f, 2.950967f }, { normalisedToDecay, 1.0f, 5.0f },
+        { normalisedToSustain, 0.0f, 0.02f }, { normalisedToSustain, 0.5f, 0.51f },       { normalisedToSustain, 1.0f, 1.0f },
+        { normalisedToRelease, 0.0f, 0.08f }, { normalisedToRelease, 0.25f, 0.6375f },    { normalisedToRelease, 0.5f, 2.31f },
+        { normalisedToRelease, 1.0f, 9.0f },
+        { attackToNormalised, 1.35f, 0.4947403f }, { decayToNormalised, 1.2f, 0.4567508f },
+        { sustainToNormalised, 0.86f, 0.8571429f }, { releaseToNormalised, 3.2f, 0.5914184f },
+        { attackToNormalised, 0.001f, 0.0f },  { releaseToNormalised, 12.0f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (c.curve (c.in), c.out, 2.0e-6f * std::max (1.0f, c.out)) << "input " << c.in;
+}
+
+TEST (EnvelopeCurves, InversesRoundTripOverEachRange)
+{
+    using namespace EnvelopeCurves;
+    struct Pair { float (*forward) (float); float (*inverse) (float); float lo, hi; };
+    const Pair pairs[] = {
+        { normalisedToAttack, attackToNormalised, 0.005f, 5.5f }, { normalisedToDecay, decayToNormalised, 0.035f, 5.0f },
+        { normalisedToSustain, sustainToNormalised, 0.02f, 1.0f }, { normalisedToRelease, releaseToNormalised, 0.08f, 9.0f },
+    };
+
+    for (const auto& p : pairs)
+        for (int i = 0; i <= 100; ++i)
+        {
+            const auto x = p.lo + (p.hi - p.lo) * (float) i / 100.0f;
+            EXPECT_NEAR (p.forward (p.inverse (x)), x, 1.0e-5f * x) << x;
+        }
+}
+
+TEST (Parameters, FreshEnvelopeParametersGiveTheSnappedTimes)
+{
+    ProcessorFixture f;
+    const auto times = f.processor.getEnvelopeSeconds (PresetRecord {});
+    EXPECT_NEAR (times.attack, 1.35141253f, 1.0e-5f);
+    EXPECT_NEAR (times.decay, 1.2011764f, 1.0e-5f);
+    EXPECT_NEAR (times.sustain, 0.859860063f, 1.0e-6f);
+    EXPECT_NEAR (times.release, 3.19558668f, 1.0e-5f);
+}
+
+namespace
+{
+    struct GestureLog : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override        { events.add ("set " + juce::String (index)); }
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override     { events.add ("begin " + juce::String (index)); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override       { events.add ("end " + juce::String (index)); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        juce::StringArray events;
+    };
+}
+
+TEST (Parameters, SettersClampSnapAndWrapEachWriteInAGesture)
+{
+    ProcessorFixture f;
+    auto& p = f.processor;
+    GestureLog log;
+    p.addListener (&log);
+
+    struct Case { float in, out; };
+    for (auto c : { Case { 1.7f, 1.0f }, Case { 0.12345f, 0.123f }, Case { -0.2f, 0.0f } })
+    {
+        p.setFloatParameter ("veylith", c.in);
+        EXPECT_NEAR (p.getFloatParameter ("veylith", -1.0f), c.out, 1.0e-6f);
+    }
+
+    EXPECT_EQ (log.events, juce::StringArray ({ "begin 0", "set 0", "end 0", "begin 0", "set 0", "end 0", "begin 0", "set 0", "end 0" }));
+
+    log.events.clear();
+    p.setFloatParameter ("nope", 0.5f);
+    p.setBoolParameter ("nope", true);
+    p.setFloatParameter ("tone", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE (log.events.isEmpty());
+    EXPECT_FLOAT_EQ (p.getFloatParameter ("tone", -1.0f), 0.5f);
+
+    p.setBoolParameter ("ensemble", true);
+    EXPECT_TRUE (p.getBoolParameter ("ensemble", false));
+    p.removeListener (&log);
+}
+
+TEST (Parameters, ReadsUseTheHalfwayRuleAndTheCallersFallback)
+{
+    ProcessorFixture f;
+    auto& p = f.processor;
+
+    p.getParameterState().getRawParameterValue ("chorus")->store (0.5f);
+    EXPECT_TRUE (p.getBoolParameter ("chorus", false));
+    p.getParameterState().getRawParameterValue ("chorus")->store (0.4999f);
+    EXPECT_FALSE (p.getBoolParameter ("chorus", true));
+
+    EXPECT_FLOAT_EQ (p.getFloatParameter ("nope", 0.42f), 0.42f);
+    EXPECT_TRUE (p.getBoolParameter ("nope", true));
+}

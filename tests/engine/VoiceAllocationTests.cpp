@@ -1,0 +1,251 @@
+#include "ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::MidiMessage on (int note, int channel = 1, int velocity = 100)   { return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity); }
+    juce::MidiMessage off (int note, int channel = 1)                      { return juce::MidiMessage::noteOff (channel, note); }
+}
+
+TEST (VoiceStart, PitchAndVelocityFollowTheNote)
+{
+    ProcessorFixture f;
+    struct Case { int note; double hz; };
+
+    for (auto c : { Case { 69, 440.0 }, Case { 57, 220.0 }, Case { 60, 261.6255653 }, Case { 0, 8.1757989 }, Case { 127, 12543.8539514 } })
+    {
+        f.block ({ juce::MidiMessage::allNotesOff (1) }, 0);
+        f.processor.releaseResources();
+        f.block ({ on (c.note, 1, 127) }, 0);
+        EXPECT_NEAR (f.voice (0).frequency, c.hz, 1.0e-6 * c.hz);
+        EXPECT_EQ (f.voice (0).targetFrequency, f.voice (0).frequency);
+        EXPECT_FLOAT_EQ (f.voice (0).velocity, 1.0f);
+    }
+
+    f.block ({ on (61, 1, 64) }, 0);
+    EXPECT_FLOAT_EQ (f.voice (1).velocity, 64.0f / 127.0f);
+}
+
+TEST (VoiceStart, SeedOneGivesTheSameVariationsEveryTime)
+{
+    ProcessorFixture f;
+
+    for (int run = 0; run < 2; ++run)
+    {
+        f.apply (PresetRecord {});
+        f.block ({ on (60) }, 0);
+        const auto& v = f.voice (0);
+
+        EXPECT_NEAR (v.layerPhases[0], 0.000562854805, 1.0e-9);
+        EXPECT_NEAR (v.layerPhases[1], 4.59899745, 1.0e-7);
+        EXPECT_NEAR (v.osc1Phases[0], 1.94789809, 1.0e-7);
+        EXPECT_NEAR (v.osc2Phases[0], 5.93985065, 1.0e-7);
+        EXPECT_EQ (v.voiceSeed, 1889855605u);
+        EXPECT_NEAR (v.texturePhase, 5.03859412, 1.0e-7);
+        EXPECT_NEAR (v.randomOffset, -0.481649518f, 1.0e-6f);
+        EXPECT_NEAR (v.pitchOffsetCents, -0.9915604f, 1.0e-6f);
+        EXPECT_NEAR (v.panOffset, 0.0106787859f, 1.0e-7f);
+        EXPECT_NEAR (v.cutoffOffset, -0.00656291004f, 1.0e-7f);
+        EXPECT_NEAR (v.attackFactor, 1.0226903f, 1.0e-6f);
+        EXPECT_NEAR (v.releaseFactor, 1.007074f, 1.0e-6f);
+        EXPECT_NEAR (v.auraPhaseOffset, 0.0133231096f, 1.0e-7f);
+        EXPECT_NEAR (v.auraRateOffset, -0.0291585494f, 1.0e-7f);
+        EXPECT_NEAR (v.driftValue, -0.0743127465f, 1.0e-6f);
+        EXPECT_NEAR (v.driftTarget, -0.495016634f, 1.0e-6f);
+
+        // The second note shows that exactly 67 values were drawn for the first.
+        f.block ({ on (62) }, 0);
+        EXPECT_NEAR (f.voice (1).layerPhases[0], 5.9512329, 1.0e-6);
+    }
+
+    PresetRecord negative;
+    negative.seed = -1;
+    f.apply (negative);
+    f.block ({ on (60) }, 0);
+    EXPECT_NEAR (f.voice (0).layerPhases[0], 6.28262245, 1.0e-6);
+    EXPECT_EQ (f.voice (0).voiceSeed, 366086266u);
+}
+
+TEST (VoiceStart, FixedUnisonPhasesSpreadAcrossTheWidth)
+{
+    ProcessorFixture f;
+    PresetRecord r;
+    r.unisonRandomPhaseEnabled = false;
+    r.unisonVoices = 5;
+    r.unisonPhaseWidth = 0.5f;
+    f.apply (r);
+    f.block ({ on (60) }, 0);
+
+    const double expected[] = { -1.5707963, -0.7853982, 0.0, 0.7853982, 1.5707963 };
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_NEAR (f.voice (0).osc1Phases[(size_t) i], expected[i], 1.0e-6);
+        EXPECT_NEAR (f.voice (0).osc2Phases[(size_t) i], 1.37 * expected[i], 1.0e-6);
+    }
+
+    r.unisonVoices = 1;
+    f.apply (r);
+    f.block ({ on (60) }, 0);
+    EXPECT_EQ (f.voice (0).osc1Phases[0], 0.0);
+}
+
+TEST (VoiceStart, VariationsStayWithinTheirBounds)
+{
+    ProcessorFixture f;
+
+    for (float m : { 0.0f, 1.0f })
+    {
+        PresetRecord r;
+        r.voiceVariation = m;
+        f.apply (r);
+
+        for (int i = 0; i < 500; ++i)
+        {
+            f.block ({ on (60) }, 0);
+            const auto& v = f.voice (0);
+            EXPECT_LE (std::abs (v.pitchOffsetCents), 5.0f * m + 0.5f);
+            EXPECT_LE (std::abs (v.attackFactor - 1.0f), 0.12f * m + 0.015f + 1.0e-6f);
+            EXPECT_LE (std::abs (v.releaseFactor - 1.0f), 0.16f * m + 0.02f + 1.0e-6f);
+            EXPECT_LE (std::abs (v.panOffset), 0.1f * m + 0.01f);
+            f.processor.releaseResources();
+        }
+    }
+}
+
+TEST (VoiceStart, EnvelopeTimesComeFromTheParametersScaledByTheVoice)
+{
+    ProcessorFixture f;
+    f.processor.setFloatParameter ("attack", 0.0f);
+    f.processor.setFloatParameter ("release", 1.0f);
+    f.block ({ on (60) }, 0);
+
+    const auto& v = f.voice (0);
+    const auto amp = v.ampEnvelope.getParameters();
+    EXPECT_NEAR (amp.attack, 0.005f * v.attackFactor, 1.0e-7f);
+    EXPECT_NEAR (amp.release, 9.0f * v.releaseFactor, 1.0e-5f);
+    EXPECT_FLOAT_EQ (amp.decay, v.ampEnvelopeBase.decay);
+    EXPECT_FLOAT_EQ (amp.sustain, v.ampEnvelopeBase.sustain);
+    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters().attack, amp.attack);
+    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters().release, amp.release);
+}
+
+TEST (VoiceLifecycle, ResetKeepsEnvelopeSettingsAndClearsTheRest)
+{
+    ProcessorFixture f;
+    f.block ({ on (60) }, 0);
+    auto& v = f.voice (0);
+    const auto base = v.ampEnvelopeBase;
+    const auto params = v.ampEnvelope.getParameters();
+
+    SynthEngine::resetVoice (v);
+    EXPECT_EQ (v.note, -1);
+    EXPECT_FALSE (v.active);
+    EXPECT_EQ (v.frequency, 440.0);
+    EXPECT_EQ (v.currentCutoff, 2000.0f);
+    EXPECT_EQ (v.currentResonance, 0.7f);
+    EXPECT_EQ (v.voiceSeed, 1u);
+    EXPECT_EQ (v.attackFactor, 1.0f);
+    EXPECT_EQ (v.appliedCutoff, -1.0f);
+    EXPECT_FALSE (v.ampEnvelope.isActive());
+    EXPECT_EQ (v.ampEnvelopeBase.attack, base.attack);
+    EXPECT_EQ (v.ampEnvelope.getParameters().attack, params.attack);
+}
+
+TEST (VoiceLifecycle, ReleaseKeepsTheVoiceSoundingThroughItsRelease)
+{
+    ProcessorFixture f;
+    f.block ({ on (60) });
+    f.block ({ off (60) }, 0);
+
+    const auto& v = f.voice (0);
+    EXPECT_FALSE (v.keyHeld);
+    EXPECT_TRUE (v.active);
+    EXPECT_TRUE (v.ampEnvelope.isActive());
+    EXPECT_TRUE (v.filterEnvelope.isActive());
+}
+
+//==============================================================================
+TEST (MidiHandling, SeventeenNotesInOneBlockRestartVoiceZero)
+{
+    ProcessorFixture f;
+    juce::MidiBuffer midi;
+    for (int note = 1; note <= 17; ++note)
+        midi.addEvent (on (note), 0);
+
+    juce::AudioBuffer<float> buffer (2, 0);
+    f.processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (f.voice (0).note, 17);
+    for (int i = 1; i < 16; ++i)
+        EXPECT_EQ (f.voice (i).note, i + 1);
+    EXPECT_EQ (f.voice (0).age, 0.0);
+}
+
+TEST (MidiHandling, TheOldestVoiceIsStolenWhetherHeldOrReleased)
+{
+    ProcessorFixture f;
+    for (int note = 40; note < 56; ++note)
+        f.block ({ on (note) }, 64);
+
+    // Age advances only when the render runs; give each voice a distinct age so the oldest is clear.
+    for (int i = 0; i < 16; ++i)
+        f.voice (i).age = 1.0 - i * 0.01;
+
+    f.block ({ off (40) }, 0);
+    f.block ({ on (80) }, 0);
+    EXPECT_EQ (f.voice (0).note, 80);
+    EXPECT_EQ (f.voice (0).age, 0.0);
+
+    SynthEngine::resetVoice (f.voice (5));
+    f.block ({ on (81) }, 0);
+    EXPECT_EQ (f.voice (5).note, 81);
+}
+
+TEST (MidiHandling, NoteOffsReleaseEveryMatchingVoiceOnAnyChannel)
+{
+    ProcessorFixture f;
+    f.block ({ on (60, 1), on (60, 2), on (64, 1) }, 0);
+    f.block ({ off (60, 3) }, 0);
+    EXPECT_FALSE (f.voice (0).keyHeld);
+    EXPECT_FALSE (f.voice (1).keyHeld);
+    EXPECT_TRUE (f.voice (2).keyHeld);
+
+    f.block ({ juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0) }, 0);   // velocity 0 is a note-off
+    EXPECT_FALSE (f.voice (2).keyHeld);
+}
+
+TEST (MidiHandling, AllNotesControllersReleaseEverythingAndOthersAreIgnored)
+{
+    for (int controller : { 120, 123 })
+    {
+        ProcessorFixture f;
+        f.block ({ on (60), on (64), on (67) }, 0);
+        f.block ({ juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::pitchWheel (1, 0),
+                   juce::MidiMessage::programChange (1, 5) }, 0);
+        EXPECT_TRUE (f.voice (0).keyHeld);
+
+        f.block ({ juce::MidiMessage::controllerEvent (9, controller, 0) }, 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE (f.voice (i).keyHeld) << controller;
+    }
+}
+
+TEST (MidiHandling, MalformedEventsAreSkipped)
+{
+    ProcessorFixture f;
+    juce::MidiBuffer midi;
+    const juce::uint8 shortNoteOn[] = { 0x90, 60 };
+    const juce::uint8 highNote[] = { 0x90, 200, 100 };
+    const juce::uint8 loudNote[] = { 0x90, 62, 200 };
+    midi.addEvent (shortNoteOn, 2, 0);
+    midi.addEvent (highNote, 3, 0);
+    midi.addEvent (loudNote, 3, 0);
+
+    juce::AudioBuffer<float> buffer (2, 0);
+    f.processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (f.voice (0).note, 62);           // only the well-formed note started
+    EXPECT_FLOAT_EQ (f.voice (0).velocity, 1.0f);
+    EXPECT_FALSE (f.voice (1).active);
+}

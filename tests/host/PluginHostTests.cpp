@@ -1,0 +1,114 @@
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // VST3 parameter IDs follow the 31·h + c hash of the string ID with the top bit cleared.
+    juce::uint32 vst3IdOf (const juce::String& id)
+    {
+        juce::uint32 h = 0;
+        for (auto c : id)
+            h = 31u * h + (juce::uint32) c;
+        return h & 0x7FFFFFFFu;
+    }
+
+    bool allFinite (const juce::AudioBuffer<float>& buffer)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (buffer.getSample (ch, i)))
+                    return false;
+        return true;
+    }
+}
+
+TEST (PluginHost, BundleDescribesAVeylithInstrument)
+{
+    const auto d = PluginHost::describe();
+    EXPECT_EQ (d.name, "Veylith");
+    EXPECT_EQ (d.manufacturerName, "Talvik Audio");
+    EXPECT_EQ (d.version, "1.0.6");
+    EXPECT_EQ (d.category, "Instrument|Synth");
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_TRUE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 0);
+    EXPECT_EQ (d.numOutputChannels, 2);
+}
+
+TEST (PluginHost, InstanceHasOneStereoOutputAndAMidiInput)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getBusCount (true), 0);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (plugin->getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+}
+
+TEST (PluginHost, ExposesTheTwentySevenParametersInOrder)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+
+    struct Expected { const char* id; const char* name; float defaultValue; bool isSwitch; };
+    const Expected expected[] = {
+        { "veylith", "Veylith", 0.35f, false },  { "drift", "Drift", 0.25f, false },  { "tone", "Tone", 0.5f, false },
+        { "motion", "Motion", 0.5f, false },     { "depth", "Depth", 0.5f, false },   { "width", "Width", 0.5f, false },
+        { "space", "Space", 0.5f, false },       { "air", "Air", 0.5f, false },       { "warmth", "Warmth", 0.5f, false },
+        { "attack", "Attack", 0.495f, false },   { "decay", "Decay", 0.457f, false }, { "sustain", "Sustain", 0.857f, false },
+        { "release", "Release", 0.591f, false }, { "output", "Output", 0.718f, false },
+        { "chorusAmount", "Chorus Amount", 0.36f, false },       { "ensembleAmount", "Ensemble Amount", 0.3f, false },
+        { "dimensionAmount", "Dimension Amount", 0.26f, false }, { "reverbAmount", "Reverb Amount", 0.46f, false },
+        { "sparkleAmount", "Sparkle Amount", 0.22f, false },     { "glowAmount", "Glow Amount", 0.28f, false },
+        { "infinite", "Infinite", 0.0f, true },  { "breathe", "Breathe", 0.0f, true }, { "chorus", "Chorus", 1.0f, true },
+        { "ensemble", "Ensemble", 0.0f, true },  { "dimension", "Dimension", 0.0f, true }, { "reverb", "Reverb", 1.0f, true },
+        { "quenraMode", "Quenra Mode", 0.0f, true },
+    };
+
+    const auto& parameters = plugin->getParameters();
+    ASSERT_GE (parameters.size(), 27);
+
+    for (int i = 0; i < 27; ++i)
+    {
+        const auto& e = expected[i];
+        auto* p = parameters[i];
+        SCOPED_TRACE (e.id);
+
+        EXPECT_EQ (p->getName (100), e.name);
+        EXPECT_NEAR (p->getDefaultValue(), e.defaultValue, 1.0e-6f);
+        EXPECT_EQ (p->getNumSteps() == 2, e.isSwitch);
+
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            EXPECT_EQ ((juce::uint32) hosted->getParameterID().getLargeIntValue(), vst3IdOf (e.id));
+        else
+            ADD_FAILURE() << "not a hosted parameter";
+    }
+
+    EXPECT_EQ (plugin->getParameters()[0]->getText (0.35f, 100), "0.350");
+    EXPECT_EQ (plugin->getParameters()[22]->getText (1.0f, 100), "On");
+}
+
+TEST (PluginHost, PlaysNotesWithFiniteOutput)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto silence = PluginHost::render (*plugin, 4);
+    EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);
+
+    juce::MidiBuffer notes;
+    for (int note : { 48, 55, 60, 64, 67 })
+        notes.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+
+    const auto played = PluginHost::render (*plugin, 100, notes);
+    EXPECT_TRUE (allFinite (played));
+
+    juce::MidiBuffer offs;
+    offs.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    EXPECT_TRUE (allFinite (PluginHost::render (*plugin, 10, offs)));
+}
