@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GeneratorHelpers.h"
+#include "GeneratorCommon.h"
 
 /*  The data Evolve steps by: the bounds of each category, the order and size of the steps, the character steps,
     and how likely each category is to flip its ensemble and dimension switches. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GeneratorHelpers.h"
+#include "GeneratorCommon.h"
 
 /*  Inspire: invents a complete sound for one factory category. Everything it draws comes from one juce::Random
     seeded for the call, so a seed, a category, the counter and the voicing mode determine the record exactly. */

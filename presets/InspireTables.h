@@ -1,10 +1,10 @@
 #pragma once
 
-#include "GeneratorHelpers.h"
+#include "GeneratorCommon.h"
 
 /*  The data Inspire draws from: the name words, the base block common to every category, the category table
     (one column per factory category, in factory order), each category's draw order, and the character fields
-    derived from the macros. The layout follows the tables these came from so each cell can be checked by eye. */
+    derived from the macros. Rows are settings and columns categories, so each cell can be read at a glance. */
 namespace InspireTables
 {
     /** How one cell gives a setting its value. A cell with a variant rule sets variantValue without a draw when

@@ -1,4 +1,4 @@
-#include "GeneratorHelpers.h"
+#include "GeneratorCommon.h"
 #include "VeylithAudioProcessor.h"
 #include "TestSupport.h"
 

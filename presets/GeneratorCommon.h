@@ -6,8 +6,8 @@
 #include <initializer_list>
 
 /*  The small operations that Inspire and Evolve share: ranges, chances, picks and bounded nudges drawn from a
-    juce::Random, the category test, and the Quenra reset. Every drawing helper advances its generator by exactly
-    one draw, so a generator's sequence depends only on which helpers run, never on the values they return. */
+    juce::Random, the category test, and the Quenra reset. Every drawing operation advances its generator by exactly
+    one draw, so a generator's sequence depends only on which operations run, never on the values they return. */
 
 /** The eight factory categories in list order; a random category is this list's entry at nextInt (8). */
 inline constexpr std::array<const char*, 8> factoryCategories {

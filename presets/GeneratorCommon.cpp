@@ -1,4 +1,4 @@
-#include "GeneratorHelpers.h"
+#include "GeneratorCommon.h"
 
 float RecordField::get (const PresetRecord& record) const noexcept
 {

@@ -1,4 +1,4 @@
-#include "GeneratorHelpers.h"
+#include "GeneratorCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ namespace
     };
 }
 
-TEST (GeneratorHelpers, EachDrawingHelperAdvancesTheGeneratorByExactlyOneDraw)
+TEST (GeneratorCommon, EachDrawingOperationAdvancesTheGeneratorByExactlyOneDraw)
 {
-    const std::vector<std::pair<const char*, std::function<void (juce::Random&)>>> helpers {
+    const std::vector<std::pair<const char*, std::function<void (juce::Random&)>>> operations {
         { "randomInRange",           [] (juce::Random& r) { randomInRange (r, 0.2f, 0.9f); } },
         { "randomChance",            [] (juce::Random& r) { randomChance (r, 0.5f); } },
         { "randomChance never",      [] (juce::Random& r) { randomChance (r, 0.0f); } },
@@ -39,7 +39,7 @@ TEST (GeneratorHelpers, EachDrawingHelperAdvancesTheGeneratorByExactlyOneDraw)
         { "resolveCategory unknown", [] (juce::Random& r) { resolveCategory (r, "User"); } },
     };
 
-    for (auto& [name, draw] : helpers)
+    for (auto& [name, draw] : operations)
     {
         for (juce::int64 seed : { 1LL, 12345LL, -987654321012LL })
         {
@@ -50,7 +50,7 @@ TEST (GeneratorHelpers, EachDrawingHelperAdvancesTheGeneratorByExactlyOneDraw)
     }
 }
 
-TEST (GeneratorHelpers, DrawsFollowTheirFormulas)
+TEST (GeneratorCommon, DrawsFollowTheirFormulas)
 {
     for (juce::int64 seed = 1; seed <= 500; ++seed)
     {
@@ -71,7 +71,7 @@ TEST (GeneratorHelpers, DrawsFollowTheirFormulas)
     }
 }
 
-TEST (GeneratorHelpers, ChanceOfZeroIsNeverTrueAndChanceOfOneAlways)
+TEST (GeneratorCommon, ChanceOfZeroIsNeverTrueAndChanceOfOneAlways)
 {
     juce::Random random (7);
     int zeroHits = 0, oneHits = 0;
@@ -86,7 +86,7 @@ TEST (GeneratorHelpers, ChanceOfZeroIsNeverTrueAndChanceOfOneAlways)
     EXPECT_EQ (oneHits, 100000);
 }
 
-TEST (GeneratorHelpers, NudgeWithoutAStepOnlyClamps)
+TEST (GeneratorCommon, NudgeWithoutAStepOnlyClamps)
 {
     juce::Random random (3);
     EXPECT_EQ (nudgeWithin (random, 3.0f, 0.0f, 0.0f, 1.0f), 1.0f);
@@ -94,7 +94,7 @@ TEST (GeneratorHelpers, NudgeWithoutAStepOnlyClamps)
     EXPECT_EQ (nudgeWithin (random, 0.25f, 0.0f, 0.0f, 1.0f), 0.25f);
 }
 
-TEST (GeneratorHelpers, AValueOutsideItsPairMovesAtMostOneStepAndOnlyTowardsIt)
+TEST (GeneratorCommon, AValueOutsideItsPairMovesAtMostOneStepAndOnlyTowardsIt)
 {
     for (juce::int64 seed = 1; seed <= 5000; ++seed)
     {
@@ -114,7 +114,7 @@ TEST (GeneratorHelpers, AValueOutsideItsPairMovesAtMostOneStepAndOnlyTowardsIt)
     }
 }
 
-TEST (GeneratorHelpers, OnlyTheExactFactoryNamesAreKnownCategories)
+TEST (GeneratorCommon, OnlyTheExactFactoryNamesAreKnownCategories)
 {
     for (auto* category : factoryCategories)
         EXPECT_TRUE (isKnownCategory (category)) << category;
@@ -124,7 +124,7 @@ TEST (GeneratorHelpers, OnlyTheExactFactoryNamesAreKnownCategories)
         EXPECT_FALSE (isKnownCategory (name)) << name;
 }
 
-TEST (GeneratorHelpers, ResolveCategoryKeepsAKnownNameWithoutADrawAndPicksInListOrderOtherwise)
+TEST (GeneratorCommon, ResolveCategoryKeepsAKnownNameWithoutADrawAndPicksInListOrderOtherwise)
 {
     juce::Random random (99);
     EXPECT_EQ (resolveCategory (random, "Dark Space"), "Dark Space");
@@ -137,7 +137,7 @@ TEST (GeneratorHelpers, ResolveCategoryKeepsAKnownNameWithoutADrawAndPicksInList
     }
 }
 
-TEST (GeneratorHelpers, QuenraResetNeutralisesOnlyItsFieldsAndIsIdempotent)
+TEST (GeneratorCommon, QuenraResetNeutralisesOnlyItsFieldsAndIsIdempotent)
 {
     // A record whose every setting differs from what the reset writes.
     PresetRecord original;
