@@ -113,7 +113,7 @@ namespace InspireTables
         /* Cinematic Drones */ { "Sub Eclipse", "Black Choir",  "Distant Engine",   "Ashen Swell",      "Tension Star",   "Low Monolith",  "Frozen Signal", "End Title Drift" },
         /* Soft Keys        */ { "Felt Pearl",  "Warm Reed",    "Glass Key",        "Soft Organ",       "Hollow Mallet",  "Velvet EP",     "Dark Key",      "Moon Piano" },
         /* Dream Plucks     */ { "Close Drop",  "Amber Echo",   "Crystal Tap",      "Muted Harp",       "Neon Pluck",     "Hollow Bell",   "Dark Mallet",   "Long Ember" },
-        /* Wide Motion      */ { "Filter Orbit","Blue Pulse",   "Pan Current",      "Ribbon Drift",     "Low Swirl",      "Aerial Gate",   "Tidal Sweep",   "Kaleido Wash" },
+        /* Wide Motion      */ { "Filter Orbit", "Blue Pulse",  "Pan Current",      "Ribbon Drift",     "Low Swirl",      "Aerial Gate",   "Tidal Sweep",   "Kaleido Wash" },
         /* Dark Space       */ { "No Light",    "Dark Glass",   "Underwater Field", "Ash Choir",        "Voltage Cave",   "Coal Pad",      "Night Object",  "Black Lantern" },
         /* Shimmer Textures */ { "Fine Mist",   "Solar Haze",   "Ice Particle",     "Prism Choir",      "Glitter Motion", "White Comet",   "Silver Veil",   "Stellar Rain" },
         /* Bass Atmospheres */ { "Solid Root",  "Sub Fog",      "Warm Foundation",  "Moving Low Cloud", "Cavern Bass",    "Transit Pulse", "Deep Pressure", "Night Engine" },
