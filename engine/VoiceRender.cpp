@@ -388,29 +388,34 @@ namespace
     /** Gathers one bank's lanes of a voice into the pool (single precision) and advances its phases. */
     void gatherBank (double* phases, const double* increments, int lanes, float* poolPhases) noexcept
     {
-        for (int i = 0; i < lanes; ++i)
-            poolPhases[i] = (float) phases[i];
+        bool beyondCycle = false;
 
         for (int i = 0; i < lanes; ++i)
         {
-            auto p = phases[i] + increments[i];
-            phases[i] = p >= twoPi ? p - twoPi : p;
+            poolPhases[i] = (float) phases[i];
+            const auto p = phases[i] + increments[i];
+            const auto wrapped = p >= twoPi ? p - twoPi : p;
+            beyondCycle |= wrapped >= twoPi;
+            phases[i] = wrapped;
         }
 
         // An increment of a whole cycle or more (a note near the sample rate) needs more than one step.
-        for (int i = 0; i < lanes; ++i)
-            while (phases[i] >= twoPi)
-                phases[i] -= twoPi;
+        if (beyondCycle)
+            for (int i = 0; i < lanes; ++i)
+                while (phases[i] >= twoPi)
+                    phases[i] -= twoPi;
     }
 
+    /** The mean of a voice's lanes, summed in four interleaved partial sums (a rounding-level reordering of the
+        plain lane-by-lane sum that keeps the adds independent). */
     float meanOfLanes (const float* values, int lanes) noexcept
     {
-        float sum = 0.0f;
+        float partial[4] {};
 
         for (int i = 0; i < lanes; ++i)
-            sum += values[i];
+            partial[i & 3] += values[i];
 
-        return sum / (float) lanes;
+        return ((partial[0] + partial[1]) + (partial[2] + partial[3])) / (float) lanes;
     }
 
     /** The same render, staged so that the transcendental work of all active voices runs together in vector
