@@ -9,7 +9,7 @@
  #error "define RENDER_KERNEL_NAMESPACE before including RenderKernel.h"
 #endif
 
-// The eight-lane type never crosses a call boundary (every helper is inlined), so its ABI does not matter.
+// The eight-lane type never crosses a call boundary (every function taking it is inlined), so its ABI does not matter.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace RENDER_KERNEL_NAMESPACE
