@@ -1,8 +1,10 @@
 #pragma once
 
 #include "EffectsChain.h"
+#include "LadderFilter.h"
 #include "ParameterLayout.h"
 #include "PresetRecord.h"
+#include "RenderKernels.h"
 #include "Voice.h"
 
 /*  Everything the audio thread runs: the sixteen voices, the modulators, the noise and sparkle generators,
@@ -77,4 +79,17 @@ public:
     juce::uint32 noiseSeed = noiseSeedStart;
     juce::uint32 sparkleSeed = sparkleSeedStart;
     float pinkNoiseState[3] {};
+
+    //==============================================================================
+    // Voice render: the two LFOs, the implementation the render runs on, and working memory that is never part
+    // of the sound (each ladder cache checks it still matches its voice's stages before it is used).
+    float advanceLfo1() noexcept;
+    float advanceLfo2() noexcept;
+
+    /** `best` for playing; `reference` renders every formula through the C library, voice by voice, as the
+        yardstick for the vector path (and is slower by far). */
+    RenderKernels::Kernel renderKernel = RenderKernels::Kernel::best;
+
+    std::array<LadderFilter::Cache, numVoices> ladderCaches {};
+    RenderLanes::Scratch renderScratch;
 };

@@ -1,0 +1,124 @@
+/*  Eight-lane single-precision maths for the render kernels: the polynomials of FastMaths.h written with GCC
+    vector extensions. Included only inside a kernel namespace (see KernelBaseline.cpp and KernelAvx2.cpp), so
+    each instruction set gets its own copy; it includes nothing and calls no library function. */
+
+#define LANE_INLINE inline __attribute__ ((always_inline))
+
+typedef float Lanes __attribute__ ((vector_size (32)));
+typedef int LaneMask __attribute__ ((vector_size (32)));
+
+LANE_INLINE Lanes splat (float x)            { return Lanes { x, x, x, x, x, x, x, x }; }
+LANE_INLINE LaneMask splatInt (int x)        { return LaneMask { x, x, x, x, x, x, x, x }; }
+LANE_INLINE Lanes load (const float* p)      { Lanes v; __builtin_memcpy (&v, p, sizeof (v)); return v; }
+LANE_INLINE void store (float* p, Lanes v)   { __builtin_memcpy (p, &v, sizeof (v)); }
+LANE_INLINE Lanes absolute (Lanes x)         { return (Lanes) ((LaneMask) x & splatInt (0x7fffffff)); }
+LANE_INLINE Lanes flipSign (Lanes x, LaneMask m) { return (Lanes) ((LaneMask) x ^ (m & splatInt ((int) 0x80000000u))); }
+LANE_INLINE Lanes toLanes (LaneMask x)       { return __builtin_convertvector (x, Lanes); }
+LANE_INLINE LaneMask truncate (Lanes x)      { return __builtin_convertvector (x, LaneMask); }
+LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return a < b ? a : b; }
+LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return a > b ? a : b; }
+LANE_INLINE Lanes limit (float lo, float hi, Lanes x) { return minimum (maximum (x, splat (lo)), splat (hi)); }
+
+LANE_INLINE Lanes floorLanes (Lanes x)
+{
+    const Lanes t = toLanes (truncate (x));
+    return t > x ? t - splat (1.0f) : t;
+}
+
+LANE_INLINE Lanes fraction (Lanes x)         { return x - floorLanes (x); }
+
+/** Cody-Waite reduction by pi/4 in three parts, then the minimax sine and cosine kernels. */
+LANE_INLINE void sinCos (Lanes x, Lanes& s, Lanes& c)
+{
+    const Lanes ax = absolute (x);
+    LaneMask j = truncate (ax * splat (1.27323954473516f));
+    j = (j + splatInt (1)) & splatInt (~1);
+    const Lanes y = toLanes (j);
+    const Lanes r = ((ax - y * splat (0.78515625f)) - y * splat (2.4187564849853515625e-4f))
+                    - y * splat (3.77489497744594108e-8f);
+    const Lanes z = r * r;
+
+    const Lanes polySin = ((splat (-1.9515295891e-4f) * z + splat (8.3321608736e-3f)) * z
+                             + splat (-1.6666654611e-1f)) * z * r + r;
+    const Lanes polyCos = ((splat (2.443315711809948e-5f) * z + splat (-1.388731625493765e-3f)) * z
+                             + splat (4.166664568298827e-2f)) * z * z - splat (0.5f) * z + splat (1.0f);
+
+    const LaneMask swap = (j & splatInt (2)) != 0;
+    const LaneMask sinNegative = ((j & splatInt (4)) != 0) ^ (x < splat (0.0f));
+    const LaneMask cosNegative = ((j + splatInt (2)) & splatInt (4)) != 0;
+
+    s = flipSign (swap ? polyCos : polySin, sinNegative);
+    c = flipSign (swap ? polySin : polyCos, cosNegative);
+}
+
+LANE_INLINE Lanes sine (Lanes x)
+{
+    Lanes s, c;
+    sinCos (x, s, c);
+    return s;
+}
+
+/** e^x for 0 <= x <= 18. */
+LANE_INLINE Lanes exponential (Lanes x)
+{
+    const LaneMask n = truncate (x * splat (1.44269504088896341f) + splat (0.5f));
+    const Lanes fn = toLanes (n);
+    const Lanes r = (x - fn * splat (0.693359375f)) + fn * splat (2.12194440e-4f);
+    const Lanes z = r * r;
+    const Lanes p = ((((splat (1.9875691500e-4f) * r + splat (1.3981999507e-3f)) * r + splat (8.3334519073e-3f)) * r
+                        + splat (4.1665795894e-2f)) * r + splat (1.6666665459e-1f)) * r + splat (5.0000001201e-1f);
+    const Lanes e = p * z + r + splat (1.0f);
+    return (Lanes) ((LaneMask) e + (n << 23));
+}
+
+LANE_INLINE Lanes hyperbolicTangent (Lanes x)
+{
+    const Lanes ax = absolute (x);
+    const Lanes z = x * x;
+    const Lanes small = ((((splat (-5.70498872745e-3f) * z + splat (2.06390887954e-2f)) * z
+                             + splat (-5.37397155531e-2f)) * z + splat (1.33314422036e-1f)) * z
+                           + splat (-3.33332819422e-1f)) * z * x + x;
+
+    const Lanes clipped = minimum (ax, splat (9.0f));
+    Lanes large = splat (1.0f) - splat (2.0f) / (exponential (clipped + clipped) + splat (1.0f));
+    large = ax < splat (9.0f) ? large : splat (1.0f);
+    large = flipSign (large, x < splat (0.0f));
+
+    return ax < splat (0.625f) ? small : large;
+}
+
+//==============================================================================
+// The waveform shapes, from the sine and cosine of the phase.
+constexpr float inverseTwoPi = 0.159154943091895335768883763372514362f;
+constexpr float pi = 3.14159265358979323846f;
+
+LANE_INLINE Lanes triangleWave (Lanes phi)
+{
+    return splat (1.0f) - splat (4.0f) * absolute (fraction (phi * splat (inverseTwoPi)) - splat (0.5f));
+}
+
+/** sin 2φ = 2sc, sin 3φ = s(3 − 4s²), sin 4φ = 2·sin 2φ·(1 − 2s²). */
+LANE_INLINE Lanes softSawFromSinCos (Lanes s, Lanes c)
+{
+    const Lanes s2 = splat (2.0f) * s * c;
+    const Lanes ss = s * s;
+    const Lanes s3 = s * (splat (3.0f) - splat (4.0f) * ss);
+    const Lanes s4 = splat (2.0f) * s2 * (splat (1.0f) - splat (2.0f) * ss);
+    return splat (0.12f) * s2 + splat (0.58f) * s + splat (0.16f / 3.0f) * s3 + splat (0.025f) * s4;
+}
+
+LANE_INLINE Lanes softSawWave (Lanes phi)
+{
+    Lanes s, c;
+    sinCos (phi, s, c);
+    return softSawFromSinCos (s, c);
+}
+
+/** tanh (1.7·(sin φ − 0.42·sin (φ + kπ))) with cos kπ and sin kπ given. */
+LANE_INLINE Lanes shapedFromSinCos (Lanes s, Lanes c, float cosKPi, float sinKPi)
+{
+    const Lanes shifted = s * splat (cosKPi) + c * splat (sinKPi);
+    return hyperbolicTangent (splat (1.7f) * (s - splat (0.42f) * shifted));
+}
+
+LANE_INLINE float clampUnit (float x)   { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }

@@ -1,0 +1,191 @@
+/*  The render's vector kernels: the unison lanes of every active voice, the drive stage, and the voice output
+    stage (post-filter shaping, tone layers, tremolo, pan and side term) for eight voices at a time.
+
+    Included by one translation unit per instruction set after RENDER_KERNEL_NAMESPACE is defined, so every
+    copy has its own names and nothing compiled for AVX2 can leak into the baseline path. Each formula here is
+    the one the plain scalar render (VoiceRender.cpp, ExactMaths) evaluates; the differences are rounding. */
+
+#ifndef RENDER_KERNEL_NAMESPACE
+ #error "define RENDER_KERNEL_NAMESPACE before including RenderKernel.h"
+#endif
+
+// The eight-lane type never crosses a call boundary (every function taking it is inlined), so its ABI does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace RENDER_KERNEL_NAMESPACE
+{
+namespace
+{
+    #include "LaneMaths.h"
+
+    LANE_INLINE Lanes evaluateUnisonLanes (const UnisonWaveform& form, Lanes phi, const float* pulseWidths)
+    {
+        const Lanes one = splat (1.0f);
+
+        switch (form.wave)
+        {
+            case UnisonWave::classicSine:      return sine (phi);
+            case UnisonWave::classicSquare:    return sine (phi) >= splat (0.0f) ? one : -one;
+            case UnisonWave::classicTriangle:  return one - splat (2.0f) * absolute (splat (2.0f) * fraction (phi * splat (inverseTwoPi)) - one);
+            case UnisonWave::classicSaw:       return splat (2.0f) * fraction (phi * splat (inverseTwoPi)) - one;
+
+            case UnisonWave::classicPulse:
+                return fraction (phi * splat (inverseTwoPi)) < limit (0.05f, 0.95f, load (pulseWidths)) ? one : -one;
+
+            case UnisonWave::blend:
+            {
+                Lanes s, c;
+                sinCos (phi, s, c);
+                const Lanes sum = splat (form.sineWeight) * s + splat (form.triangleWeight) * triangleWave (phi)
+                                + splat (form.softSawWeight) * softSawFromSinCos (s, c)
+                                + splat (form.shapedWeight) * shapedFromSinCos (s, c, form.cosKPi, form.sinKPi);
+                return hyperbolicTangent (splat (0.86f) * sum);
+            }
+
+            case UnisonWave::softSaw:   return softSawWave (phi) * splat (form.gain);
+            case UnisonWave::triangle:  return triangleWave (phi) * splat (form.gain);
+
+            case UnisonWave::shapedSine:
+            {
+                Lanes s, c;
+                sinCos (phi, s, c);
+                return shapedFromSinCos (s, c, form.cosKPi, form.sinKPi) * splat (form.gain);
+            }
+
+            case UnisonWave::shapedPulse:
+            {
+                const Lanes shifted = sine (phi + load (pulseWidths) * splat (pi));
+                return hyperbolicTangent (splat (1.7f) * (sine (phi) - splat (0.42f) * shifted)) * splat (form.gain);
+            }
+
+            case UnisonWave::silent:
+                break;
+        }
+
+        return splat (0.0f);
+    }
+
+    /** The aura's character oscillators: a varies per voice, b and c are the block's. */
+    LANE_INLINE Lanes characterWave (int shape, Lanes phi, Lanes a, const RenderLanes::VoiceOutputConstants& k)
+    {
+        const float b = k.auraL, c = k.veylith;
+
+        switch (shape)
+        {
+            case 1:  return softSawWave (phi) * (splat (0.36f) * a + splat (0.74f));
+            case 2:  return triangleWave (phi) * splat (0.22f * b + 0.82f);
+
+            case 3:
+            {
+                Lanes s, co;
+                sinCos (phi, s, co);
+                return shapedFromSinCos (s, co, k.shapedCosKPi, k.shapedSinKPi) * splat (0.3f * c + 0.58f);
+            }
+
+            case 4:
+            {
+                // organ: sin φ from the half-angle sincos the soft saw needs anyway
+                Lanes sh, ch;
+                sinCos (phi * splat (0.5f), sh, ch);
+                const Lanes s = splat (2.0f) * sh * ch;
+                return hyperbolicTangent (splat (0.16f) * triangleWave (phi + phi) + splat (0.42f) * softSawFromSinCos (sh, ch)
+                                          + splat (0.52f) * s);
+            }
+
+            default:
+            {
+                Lanes s, co;
+                sinCos (phi, s, co);
+                const Lanes l = limit (0.0f, 1.0f, splat (0.74f) * a);
+                const Lanes sum = (splat (0.62f) - splat (0.2f) * l) * s
+                                + splat (0.2f * clampUnit (0.72f * b) + 0.28f) * triangleWave (phi)
+                                + (splat (0.36f) * l + splat (0.18f)) * softSawFromSinCos (s, co)
+                                + splat (0.18f * clampUnit (0.58f * c)) * shapedFromSinCos (s, co, k.blendCosKPi, k.blendSinKPi);
+                return hyperbolicTangent (splat (0.86f) * sum);
+            }
+        }
+    }
+} // namespace
+
+void evaluateUnison (const UnisonWaveform& form, RenderLanes::UnisonPool& pool, int count) noexcept
+{
+    for (int first = 0; first < count; first += 8)
+        store (pool.values + first, evaluateUnisonLanes (form, load (pool.phases + first), pool.pulseWidths + first));
+}
+
+void applyDrive (float* x, int count, float driveGain, float normaliser, float mix) noexcept
+{
+    for (int first = 0; first < count; first += 8)
+    {
+        const Lanes v = load (x + first);
+        store (x + first, v + (hyperbolicTangent (splat (driveGain) * v) * splat (normaliser) - v) * splat (mix));
+    }
+}
+
+void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes::VoiceOutputLanes& v, int count) noexcept
+{
+    const Lanes zero = splat (0.0f);
+
+    for (int first = 0; first < count; first += 8)
+    {
+        auto in = [first] (const float* array) { return load (array + first); };
+
+        Lanes f = in (v.filtered);
+
+        if (k.filterShaping)
+            f += (hyperbolicTangent (splat (k.shapingDrive) * f) - f) * splat (k.shapingMix);
+
+        const Lanes sub = k.subOn ? triangleWave (in (v.subPhase)) * splat (k.subLevel) : zero;
+
+        const Lanes fifth = k.fifthOn ? (splat (0.1f) * triangleWave (in (v.fifthTriangleArgument))
+                                         + splat (0.22f) * softSawWave (in (v.fifthSawArgument))
+                                         + splat (0.62f) * sine (in (v.fifthPhase))) * splat (k.fifthLevel)
+                                      : zero;
+
+        const Lanes haze = k.hazeOn ? (splat (0.7f) + splat (0.3f) * sine (in (v.hazeArgument))) * in (v.hazeBody) : zero;
+
+        Lanes aura = zero;
+
+        if (k.auraOn)
+        {
+            const Lanes sway = splat (0.5f) * sine (in (v.auraSwayArgument)) + splat (0.5f);
+            const Lanes morph = (splat (0.22f) * sway + splat (k.auraMorphBase)) * splat (k.auraMorph);
+            const Lanes vM = characterWave (k.auraShapeM, in (v.auraPhaseM), (splat (0.14f) * sway + splat (0.86f)) * splat (k.auraJ), k);
+            const Lanes vN = characterWave (k.auraShapeN, in (v.auraPhaseN), splat (k.auraJ), k);
+            aura = (splat (0.32f) * vM + splat (0.68f) * vN) * in (v.auraScale) * (splat (k.auraLevelBase) + splat (0.025f) * morph);
+        }
+
+        Lanes glow = zero;
+
+        if (k.glowOn)
+        {
+            const Lanes theta = in (v.glowTheta);
+            const Lanes d = in (v.glowD);
+            const Lanes tilt = in (v.glowTilt);
+            const Lanes wob = sine (in (v.glowWobbleArgument)) * splat (k.glowWobbleDepth);
+
+            const Lanes sum = sine (splat (3.0f) * theta + splat (0.58f) - splat (0.8f) * wob) * (splat (k.glowAmp3Base) + splat (0.2f) * wob)
+                            + sine (splat (2.0f) * theta + splat (0.12f) + wob) * (splat (k.glowAmp2Base) - splat (0.06f) * tilt)
+                            + sine (theta) * splat (k.glowAmp1)
+                            + sine (splat (5.0f) * theta + splat (1.04f) + splat (0.2f) * d) * (splat (k.glowAmp5Base) + splat (0.06f) * tilt)
+                            + sine (splat (7.0f) * theta + splat (1.77f) - splat (0.14f) * d) * splat (k.glowAmp7);
+
+            glow = sum * in (v.glowScale) * (splat (0.08f) * tilt + splat (k.glowLevelBase));
+        }
+
+        const Lanes air = k.textureOn ? (splat (0.28f) * sine (in (v.airArgument)) + splat (0.72f)) * in (v.airBody) : zero;
+
+        const Lanes a = in (v.ampEnvelope);
+        const Lanes amp = in (v.ampLevel);
+        const Lanes tremolo = splat (1.0f) + sine (in (v.tremoloArgument)) * splat (k.tremoloDepth);
+
+        store (v.voiceSum + first, (tremolo * f + a * sub + splat (0.82f) * a * fifth + splat (0.68f) * a * haze + aura + glow + air) * amp);
+        store (v.pan + first, limit (-0.86f, 0.86f, splat (k.panDrift) * sine (in (v.panArgument)) + in (v.panBase)));
+        store (v.side + first, (splat (0.58f) * fifth + splat (0.72f) * haze + splat (0.86f) * aura + splat (0.55f) * air
+                                + splat (0.52f) * glow + splat (0.18f * k.slowB) * f) * amp * splat (k.sideWidth));
+    }
+}
+
+extern const RenderLanes::KernelFunctions kernelFunctions;
+const RenderLanes::KernelFunctions kernelFunctions { evaluateUnison, applyDrive, renderVoiceOutputs };
+} // namespace RENDER_KERNEL_NAMESPACE

@@ -1,0 +1,157 @@
+#include "BlockValues.h"
+#include "FastMaths.h"
+#include "NoiseSource.h"
+#include "WaveShapes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+}
+
+TEST (WaveShapes, ClassicShapesAtTheirLandmarks)
+{
+    using WaveShapes::classicWave;
+
+    EXPECT_EQ (classicWave (1, 0.0, 0.5f), 1.0f);                     // sin 0 counts as non-negative
+    EXPECT_FLOAT_EQ (classicWave (2, 0.0, 0.5f), -1.0f);
+    EXPECT_FLOAT_EQ (classicWave (2, twoPi / 2.0, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ (classicWave (3, 0.0, 0.5f), -1.0f);
+    EXPECT_LT (classicWave (3, twoPi - 1.0e-3, 0.5f), 1.0f);
+    EXPECT_EQ (classicWave (4, 0.1, 0.01f), 1.0f);                    // width limited to 0.05 .. 0.95
+    EXPECT_EQ (classicWave (4, 0.97 * twoPi, 0.99f), -1.0f);
+    EXPECT_EQ (classicWave (7, 1.0, 0.5f), 0.0f);
+}
+
+TEST (WaveShapes, ClassicShapesStayWithinOneFromNegativeStartPhases)
+{
+    // Unison start phases reach −1.37π; the classic shapes still take the fraction of the cycle.
+    for (double phase = -1.37 * juce::MathConstants<double>::pi; phase < 0.0; phase += 0.01)
+        for (const int type : { 2, 3, 4 })
+            ASSERT_LE (std::abs (WaveShapes::classicWave (type, phase, 0.3f)), 1.0f) << type << " at " << phase;
+
+    EXPECT_FLOAT_EQ (WaveShapes::classicWave (3, -0.25 * twoPi, 0.5f), WaveShapes::classicWave (3, 0.75 * twoPi, 0.5f));
+}
+
+TEST (WaveShapes, CharacterShapeNumbersOutsideTheRangeTakeTheNearest)
+{
+    for (double phase = 0.0; phase < twoPi; phase += 0.1)
+    {
+        EXPECT_EQ (WaveShapes::characterWave (-3, phase, 0.4f, 0.3f, 0.2f), WaveShapes::blendWave (phase, 0.4f, 0.3f, 0.2f));
+        EXPECT_EQ (WaveShapes::characterWave (9, phase, 0.4f, 0.3f, 0.2f), WaveShapes::organWave (phase));
+    }
+}
+
+TEST (WaveShapes, FastShapesAgreeWithTheFormulasToRounding)
+{
+    for (double phase = -4.5; phase < 15.0; phase += 0.0007)
+    {
+        ASSERT_NEAR (WaveShapes::softSawWave<FastMaths> (phase), WaveShapes::softSawWave (phase), 2.0e-6) << phase;
+        ASSERT_NEAR (WaveShapes::blendWave<FastMaths> (phase, 0.7f, 0.4f, 0.9f), WaveShapes::blendWave (phase, 0.7f, 0.4f, 0.9f), 2.0e-6) << phase;
+        ASSERT_NEAR (WaveShapes::organWave<FastMaths> (phase), WaveShapes::organWave (phase), 2.0e-6) << phase;
+    }
+}
+
+TEST (FastMaths, SineCosineAndTanhMatchTheLibrary)
+{
+    for (float x = -60.0f; x < 60.0f; x += 0.00173f)
+    {
+        const auto sc = FastMaths::sinCos (x);
+        ASSERT_NEAR (sc.sin, std::sin (x), 4.0e-7f) << x;
+        ASSERT_NEAR (sc.cos, std::cos (x), 4.0e-7f) << x;
+        ASSERT_NEAR (FastMaths::tanh (x * 0.2f), std::tanh (x * 0.2f), 4.0e-7f) << x;
+    }
+
+    // The sign right next to the zeros decides the classic square wave.
+    for (const float x : { 3.14159274f, 3.14159250f, 6.28318548f, 6.28318501f, -3.14159274f })
+        EXPECT_EQ (FastMaths::sin (x) >= 0.0f, std::sin (x) >= 0.0f) << x;
+
+    EXPECT_EQ (FastMaths::tanh (40.0f), 1.0f);
+    EXPECT_EQ (FastMaths::tanh (-40.0f), -1.0f);
+}
+
+TEST (NoiseSource, WhiteNoiseSpansMinusOneToOneFromTheLow24Bits)
+{
+    juce::uint32 a = 0x2468ACE1u, b = 0x2468ACE1u;
+    float lo = 1.0f, hi = -1.0f;
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        const auto x = NoiseSource::nextWhiteNoise (a);
+        ASSERT_EQ (x, NoiseSource::nextWhiteNoise (b));
+        lo = std::min (lo, x);
+        hi = std::max (hi, x);
+    }
+
+    EXPECT_GE (lo, -1.0f);
+    EXPECT_LE (hi, 1.0f);
+    EXPECT_LT (lo, -0.999f);
+    EXPECT_GT (hi, 0.999f);
+
+    juce::uint32 state = 0xFFFFFFu;   // a state whose next step is known by hand
+    auto x = state;
+    x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+    EXPECT_EQ (NoiseSource::nextWhiteNoise (state), (float) (x & 0xFFFFFFu) / 8388607.5f - 1.0f);
+    EXPECT_EQ (state, x);
+}
+
+//==============================================================================
+TEST (BlockValues, VoicingEdgesFromTheMacros)
+{
+    PresetRecord r;
+    r.oscMix = 0.99f;
+
+    MacroValues centred;
+    centred.veylith = centred.drift = centred.tone = centred.motion = centred.depth = 0.5f;
+    centred.width = centred.space = centred.air = centred.warmth = 0.5f;
+    centred.glowAmount = 0.6f;
+    centred.quenraMode = true;
+
+    const auto q = computeBlockValues (centred, r, 48000.0);
+    EXPECT_FLOAT_EQ (q.oscBlend, 0.94f);
+    EXPECT_FLOAT_EQ (q.detuneSpread, r.unisonSpread);
+    EXPECT_EQ (q.motionDepth, 0.0f);
+    EXPECT_FLOAT_EQ (q.cutoffScale, 1.0f);
+    EXPECT_EQ (q.subLevel, 0.0f);
+    EXPECT_EQ (q.hazeLevel, 0.0f);
+    EXPECT_FLOAT_EQ (q.fifthLevel, 0.042f * 0.6f);
+    EXPECT_FALSE (q.breathOn);
+    EXPECT_EQ (q.bite, 0.0f);
+
+    auto plain = centred;
+    plain.quenraMode = false;
+    plain.veylith = 0.3f;
+    EXPECT_NEAR (computeBlockValues (plain, r, 48000.0).cutoffScale, std::exp2 (1.12f * 0.3f), 1.0e-6f);
+
+    MacroValues airy;
+    airy.air = 0.2f;
+    r.airTextureAmount = 0.0f;
+    EXPECT_NEAR (computeBlockValues (airy, r, 48000.0).textureAmount, 0.062f, 1.0e-6f);
+}
+
+TEST (BlockValues, RecordEdges)
+{
+    struct Case { int unisonVoices; float glideTime; int coarse; float fine; float unisonGain; double glide; double osc2Ratio; };
+
+    const Case cases[] = {
+        { 0,  0.0f,    -6, 0.0f,   0.7f,   1.0,     std::pow (2.0, -1.0) },       // −6 snaps to −12 on a tie
+        { 16, 0.4f,    12, 0.0f,   0.175f, 0.0005,  std::pow (2.0, 7.0 / 12.0) },  // +12 snaps to +7; glide floor
+        { 1,  0.0001f,  3, 50.0f,  0.7f,   1.0,     1.0 },                         // 3.5 stays 0
+        { 4,  0.01f,    0, 0.0f,   0.35f,  1.0 / 441.0, 1.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetRecord r;
+        r.unisonVoices = c.unisonVoices;
+        r.glideTime = c.glideTime;
+        r.osc2Coarse = c.coarse;
+        r.osc2Fine = c.fine;
+
+        const auto b = computeBlockValues (MacroValues {}, r, 44100.0);
+        EXPECT_FLOAT_EQ (b.unisonGain, c.unisonGain) << c.unisonVoices;
+        EXPECT_NEAR (b.glideCoefficient, c.glide, 1.0e-9) << c.glideTime;
+        EXPECT_NEAR (b.osc2Ratio, c.osc2Ratio, 1.0e-12) << c.coarse << " " << c.fine;
+    }
+}
