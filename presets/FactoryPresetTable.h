@@ -30,7 +30,7 @@ namespace FactoryPresetTable
     { factorySeed (0, 6), "Pastel Orbit", "Ambient Pads", 0,   0.5f, 0.36f, 0.56f, 0.42f, 0.56f, 0.7f, 0.66f, 0.5f, 0.5f,   0, 4, 7, 0.42f,   1.2f, 2.4f, 0.8f, 4.8f,   5200.0f, 0.14f, 0.1f, 0.12f,   0.07f, 0.1f,   true, 2 },
     // 6: a pale, distant pad that fades in from far away (heard as its bank record)
     { factorySeed (0, 7), "Ivory Distance", "Ambient Pads", 0,   0.4f, 0.2f, 0.52f, 0.18f, 0.5f, 0.48f, 0.62f, 0.34f, 0.6f,   2, 1, 0, 0.48f,   0.38f, 1.6f, 0.8f, 1.7f,   4200.0f, 0.12f, 0.08f, 0.16f,   0.04f, 0.05f,   false, 0 },
-    // 7: a silvery pad that opens into a bright octave bloom (heard as its bank record)
+    // 7: a silvery pad that opens into a bright bloom a fifth above (heard as its bank record)
     { factorySeed (0, 8), "Silver Bloom", "Ambient Pads", 0,   0.62f, 0.3f, 0.64f, 0.36f, 0.6f, 0.68f, 0.72f, 0.58f, 0.42f,   3, 0, 12, 0.4f,   1.6f, 2.2f, 0.82f, 5.6f,   7400.0f, 0.16f, 0.12f, 0.1f,   0.05f, 0.08f,   true, 2 },
 
     // Cinematic Drones
@@ -52,7 +52,7 @@ namespace FactoryPresetTable
     { factorySeed (1, 8), "Hollow Planet", "Cinematic Drones", 1,   0.32f, 0.4f, 0.3f, 0.28f, 0.92f, 0.64f, 0.92f, 0.3f, 0.7f,   1, 1, -12, 0.58f,   3.8f, 4.6f, 0.94f, 8.6f,   1100.0f, 0.26f, 0.08f, 0.34f,   0.016f, 0.12f,   false, 1 },
 
     // Soft Keys
-    // 16: clean, pearly electric keys with an octave sparkle (heard as its bank record)
+    // 16: clean, pearly electric keys with a sparkling fifth above (heard as its bank record)
     { factorySeed (2, 1), "Pearl Keys", "Soft Keys", 2,   0.5f, 0.16f, 0.6f, 0.16f, 0.4f, 0.5f, 0.5f, 0.5f, 0.44f,   0, 1, 12, 0.38f,   0.006f, 0.9f, 0.42f, 1.8f,   6200.0f, 0.12f, 0.18f, 0.1f,   0.08f, 0.03f,   false, 0 },
     // 17: soft, velvety electric piano inside a cloud of chorus (heard as its bank record)
     { factorySeed (2, 2), "Velvet EP Cloud", "Soft Keys", 2,   0.44f, 0.2f, 0.48f, 0.22f, 0.46f, 0.56f, 0.56f, 0.4f, 0.62f,   1, 0, 0, 0.42f,   0.01f, 1.4f, 0.5f, 2.4f,   3600.0f, 0.16f, 0.16f, 0.22f,   0.1f, 0.04f,   true, 1 },
@@ -60,7 +60,7 @@ namespace FactoryPresetTable
     { factorySeed (2, 3), "Glass Reed Keys", "Soft Keys", 2,   0.66f, 0.18f, 0.66f, 0.18f, 0.42f, 0.52f, 0.58f, 0.64f, 0.36f,   0, 4, 7, 0.46f,   0.008f, 0.55f, 0.58f, 1.5f,   7800.0f, 0.14f, 0.14f, 0.06f,   0.08f, 0.034f,   true, 2 },
     // 19: warm, worn keys with a slight tape wobble and hiss
     { factorySeed (2, 4), "Dusty Tape Keys", "Soft Keys", 2,   0.38f, 0.42f, 0.36f, 0.3f, 0.38f, 0.44f, 0.46f, 0.3f, 0.74f,   2, 0, 0, 0.44f,   0.008f, 1.1f, 0.46f, 1.9f,   2800.0f, 0.18f, 0.14f, 0.34f,   0.11f, 0.06f,   false, 1 },
-    // 20: organ keys with a bell-like octave and a misty tail (heard as its bank record)
+    // 20: organ keys with a bell-like fifth and a misty tail (heard as its bank record)
     { factorySeed (2, 5), "Misty Organ Bells", "Soft Keys", 2,   0.56f, 0.22f, 0.58f, 0.2f, 0.5f, 0.62f, 0.66f, 0.56f, 0.4f,   1, 0, 12, 0.46f,   0.012f, 2.2f, 0.4f, 3.6f,   7000.0f, 0.14f, 0.12f, 0.08f,   0.05f, 0.04f,   true, 3 },
     // 21: a plain, precise soft piano with a short, clean tail (heard as its bank record)
     { factorySeed (2, 6), "Soft Binary Piano", "Soft Keys", 2,   0.46f, 0.14f, 0.54f, 0.14f, 0.36f, 0.42f, 0.44f, 0.44f, 0.5f,   3, 2, 0, 0.36f,   0.005f, 1.0f, 0.34f, 1.6f,   5400.0f, 0.1f, 0.22f, 0.12f,   0.09f, 0.03f,   false, 0 },
@@ -70,19 +70,19 @@ namespace FactoryPresetTable
     { factorySeed (2, 8), "Aurora Mallet", "Soft Keys", 2,   0.6f, 0.26f, 0.68f, 0.24f, 0.4f, 0.64f, 0.64f, 0.62f, 0.34f,   1, 2, 7, 0.44f,   0.006f, 0.8f, 0.26f, 2.0f,   8400.0f, 0.18f, 0.24f, 0.06f,   0.07f, 0.05f,   true, 2 },
 
     // Dream Plucks
-    // 24: a bright lantern pluck an octave up with long echoes
+    // 24: a bright lantern pluck with a fifth above and long echoes
     { factorySeed (3, 1), "Dream Lantern", "Dream Plucks", 3,   0.58f, 0.18f, 0.62f, 0.18f, 0.34f, 0.46f, 0.62f, 0.54f, 0.42f,   0, 2, 12, 0.42f,   0.006f, 0.42f, 0.28f, 1.6f,   6800.0f, 0.16f, 0.32f, 0.08f,   0.08f, 0.036f,   true, 0 },
-    // 25: an icy pluck an octave up that trails into echoes (heard as its bank record)
+    // 25: an icy pluck with a fifth above that trails into echoes (heard as its bank record)
     { factorySeed (3, 2), "Ice Pluck Trail", "Dream Plucks", 3,   0.62f, 0.2f, 0.72f, 0.24f, 0.34f, 0.58f, 0.66f, 0.66f, 0.28f,   1, 2, 12, 0.4f,   0.005f, 0.38f, 0.22f, 2.2f,   9000.0f, 0.2f, 0.3f, 0.06f,   0.09f, 0.04f,   true, 0 },
     // 26: a warm, woody pluck with a short echo, like a soft wooden bar
     { factorySeed (3, 3), "Wooden Star", "Dream Plucks", 3,   0.4f, 0.16f, 0.44f, 0.16f, 0.42f, 0.46f, 0.5f, 0.34f, 0.66f,   2, 1, 0, 0.42f,   0.005f, 0.5f, 0.24f, 1.5f,   3200.0f, 0.22f, 0.34f, 0.22f,   0.08f, 0.03f,   true, 1 },
-    // 27: bright crystal droplets an octave up with a sparkling tail (heard as its bank record)
+    // 27: bright crystal droplets with a fifth above and a sparkling tail (heard as its bank record)
     { factorySeed (3, 4), "Crystal Drops", "Dream Plucks", 3,   0.66f, 0.18f, 0.76f, 0.2f, 0.3f, 0.54f, 0.7f, 0.72f, 0.22f,   1, 0, 12, 0.38f,   0.005f, 0.32f, 0.18f, 2.6f,   10500.0f, 0.22f, 0.28f, 0.04f,   0.1f, 0.03f,   true, 2 },
     // 28: a dark, muted pluck bouncing in long distant echoes
     { factorySeed (3, 5), "Muted Satellite", "Dream Plucks", 3,   0.36f, 0.3f, 0.3f, 0.26f, 0.46f, 0.52f, 0.58f, 0.28f, 0.7f,   1, 2, 0, 0.46f,   0.006f, 0.46f, 0.2f, 1.8f,   2000.0f, 0.26f, 0.36f, 0.3f,   0.06f, 0.05f,   true, 3 },
     // 29: a bright harp pluck with a fifth and a moving pulse-width shimmer
     { factorySeed (3, 6), "Neon Harp", "Dream Plucks", 3,   0.6f, 0.2f, 0.66f, 0.3f, 0.36f, 0.6f, 0.6f, 0.6f, 0.3f,   3, 4, 7, 0.4f,   0.005f, 0.6f, 0.26f, 2.2f,   7800.0f, 0.18f, 0.3f, 0.1f,   0.09f, 0.05f,   true, 2 },
-    // 30: a hollow bell pluck an octave up with a resonant ring
+    // 30: a hollow bell pluck with a fifth above and a resonant ring
     { factorySeed (3, 7), "Hollow Bell Pluck", "Dream Plucks", 3,   0.5f, 0.18f, 0.56f, 0.18f, 0.38f, 0.5f, 0.62f, 0.5f, 0.4f,   1, 1, 12, 0.5f,   0.005f, 0.7f, 0.22f, 2.4f,   6400.0f, 0.3f, 0.26f, 0.08f,   0.05f, 0.04f,   true, 3 },
     // 31: a warm amber pluck repeating in long, saturated echoes
     { factorySeed (3, 8), "Amber Echoes", "Dream Plucks", 3,   0.46f, 0.24f, 0.48f, 0.28f, 0.4f, 0.56f, 0.54f, 0.4f, 0.58f,   0, 2, 0, 0.44f,   0.005f, 0.55f, 0.28f, 1.9f,   4800.0f, 0.2f, 0.3f, 0.18f,   0.07f, 0.04f,   true, 1 },
@@ -94,7 +94,7 @@ namespace FactoryPresetTable
     { factorySeed (4, 2), "Slow Pulse Sea", "Wide Motion", 4,   0.46f, 0.5f, 0.46f, 0.78f, 0.62f, 0.86f, 0.78f, 0.42f, 0.56f,   4, 0, 0, 0.46f,   1.2f, 2.0f, 0.84f, 4.4f,   3800.0f, 0.22f, 0.16f, 0.24f,   0.11f, 0.19f,   true, 1 },
     // 34: a very wide pad drifting slowly across the whole stereo field
     { factorySeed (4, 3), "Panorama Drift", "Wide Motion", 4,   0.42f, 0.66f, 0.5f, 0.64f, 0.58f, 0.94f, 0.74f, 0.44f, 0.5f,   0, 1, 7, 0.44f,   0.9f, 1.8f, 0.8f, 4.0f,   4400.0f, 0.18f, 0.12f, 0.16f,   0.04f, 0.12f,   true, 2 },
-    // 35: bright ribbons of sound with an octave shimmer, swirling wide
+    // 35: bright ribbons of sound with a shimmering fifth, swirling wide
     { factorySeed (4, 4), "Ribbon Galaxy", "Wide Motion", 4,   0.6f, 0.48f, 0.62f, 0.72f, 0.6f, 0.9f, 0.84f, 0.6f, 0.38f,   3, 4, 12, 0.42f,   1.0f, 2.2f, 0.78f, 4.8f,   6400.0f, 0.2f, 0.14f, 0.12f,   0.09f, 0.16f,   true, 2 },
     // 36: thick, rolling clouds an octave down with a slow magnetic pull
     { factorySeed (4, 5), "Magnetic Clouds", "Wide Motion", 4,   0.5f, 0.58f, 0.42f, 0.66f, 0.72f, 0.84f, 0.76f, 0.36f, 0.6f,   2, 3, -12, 0.5f,   1.4f, 2.6f, 0.86f, 5.0f,   2800.0f, 0.28f, 0.12f, 0.3f,   0.06f, 0.17f,   true, 3 },
@@ -102,13 +102,13 @@ namespace FactoryPresetTable
     { factorySeed (4, 6), "Aerial Current", "Wide Motion", 4,   0.52f, 0.4f, 0.6f, 0.84f, 0.5f, 0.88f, 0.7f, 0.66f, 0.36f,   1, 4, 7, 0.4f,   0.6f, 1.6f, 0.76f, 3.6f,   6000.0f, 0.16f, 0.12f, 0.1f,   0.125f, 0.14f,   true, 0 },
     // 38: chords that swell and ebb like a tide, a fifth above
     { factorySeed (4, 7), "Tidal Chords", "Wide Motion", 4,   0.48f, 0.46f, 0.5f, 0.7f, 0.64f, 0.82f, 0.76f, 0.46f, 0.62f,   0, 2, 7, 0.46f,   0.7f, 2.0f, 0.8f, 4.2f,   3800.0f, 0.2f, 0.14f, 0.2f,   0.075f, 0.15f,   true, 1 },
-    // 39: a kaleidoscopic wash of pulse waves and echoes, an octave up
+    // 39: a kaleidoscopic wash of pulse waves and echoes over a fifth
     { factorySeed (4, 8), "Kaleido Wash", "Wide Motion", 4,   0.64f, 0.56f, 0.58f, 0.8f, 0.66f, 0.92f, 0.86f, 0.56f, 0.44f,   4, 3, 12, 0.44f,   1.1f, 2.4f, 0.82f, 5.4f,   5200.0f, 0.24f, 0.16f, 0.14f,   0.1f, 0.18f,   true, 2 },
 
     // Dark Space
     // 40: a deep obsidian pad an octave down, dark and smooth
     { factorySeed (5, 1), "Obsidian Pad", "Dark Space", 5,   0.3f, 0.34f, 0.24f, 0.3f, 0.76f, 0.64f, 0.82f, 0.22f, 0.86f,   2, 3, -12, 0.58f,   1.8f, 2.8f, 0.88f, 5.9f,   850.0f, 0.36f, 0.1f, 0.48f,   0.02f, 0.088f,   false, 1 },
-    // 41: a dark pad with a thin glassy octave above, like a night window
+    // 41: a dark pad with a thin glassy fifth above, like a night window
     { factorySeed (5, 2), "Midnight Glass", "Dark Space", 5,   0.38f, 0.3f, 0.3f, 0.28f, 0.7f, 0.62f, 0.84f, 0.3f, 0.7f,   1, 2, 12, 0.44f,   1.6f, 2.6f, 0.84f, 6.2f,   1500.0f, 0.24f, 0.08f, 0.2f,   0.025f, 0.08f,   false, 2 },
     // 42: a murky, filtered signal pulsing from under water
     { factorySeed (5, 3), "Underwater Signal", "Dark Space", 5,   0.34f, 0.44f, 0.2f, 0.4f, 0.72f, 0.58f, 0.78f, 0.2f, 0.82f,   1, 0, -12, 0.5f,   1.2f, 2.4f, 0.86f, 5.6f,   700.0f, 0.34f, 0.16f, 0.38f,   0.05f, 0.16f,   true, 3 },
@@ -124,13 +124,13 @@ namespace FactoryPresetTable
     { factorySeed (5, 8), "Dark Lanterns", "Dark Space", 5,   0.44f, 0.26f, 0.36f, 0.26f, 0.7f, 0.64f, 0.82f, 0.4f, 0.68f,   1, 3, 7, 0.42f,   1.4f, 2.4f, 0.8f, 6.0f,   1900.0f, 0.26f, 0.12f, 0.3f,   0.035f, 0.09f,   true, 0 },
 
     // Shimmer Textures
-    // 48: a bright diamond mist an octave up, full of sparkle
+    // 48: a bright, noisy diamond mist over a fifth, full of sparkle
     { factorySeed (6, 1), "Diamond Mist", "Shimmer Textures", 6,   0.82f, 0.36f, 0.78f, 0.38f, 0.54f, 0.72f, 0.86f, 0.88f, 0.22f,   0, 4, 12, 0.4f,   1.2f, 1.6f, 0.72f, 4.2f,   11000.0f, 0.12f, 0.1f, 0.04f,   0.04f, 0.096f,   true, 2 },
-    // 49: warm, bright dust glittering in sunlight, an octave up
+    // 49: warm, bright dust glittering in sunlight, with a fifth above
     { factorySeed (6, 2), "Solar Dust", "Shimmer Textures", 6,   0.7f, 0.34f, 0.7f, 0.42f, 0.52f, 0.7f, 0.8f, 0.84f, 0.34f,   3, 0, 12, 0.4f,   1.0f, 1.8f, 0.74f, 4.4f,   10000.0f, 0.14f, 0.1f, 0.06f,   0.05f, 0.1f,   true, 2 },
-    // 50: icy particles crackling above a thin, moving octave
+    // 50: icy particles crackling above a thin, moving fifth
     { factorySeed (6, 3), "Frost Particles", "Shimmer Textures", 6,   0.76f, 0.28f, 0.82f, 0.46f, 0.46f, 0.66f, 0.84f, 0.94f, 0.16f,   1, 2, 12, 0.38f,   0.8f, 1.4f, 0.68f, 4.0f,   12500.0f, 0.18f, 0.12f, 0.04f,   0.08f, 0.12f,   true, 0 },
-    // 51: a breathy, high choir of silver air, an octave up
+    // 51: a breathy, high choir of silver air with a fifth above
     { factorySeed (6, 4), "Silver Air Choir", "Shimmer Textures", 6,   0.62f, 0.3f, 0.72f, 0.3f, 0.6f, 0.74f, 0.88f, 0.8f, 0.3f,   0, 1, 12, 0.44f,   1.6f, 2.2f, 0.86f, 5.6f,   9200.0f, 0.12f, 0.08f, 0.06f,   0.04f, 0.08f,   false, 3 },
     // 52: a fast, glittering stream of sparkles over a bright fifth
     { factorySeed (6, 5), "Glitter Stream", "Shimmer Textures", 6,   0.8f, 0.4f, 0.78f, 0.62f, 0.5f, 0.78f, 0.82f, 0.9f, 0.2f,   4, 3, 7, 0.4f,   0.6f, 1.6f, 0.72f, 3.8f,   11800.0f, 0.2f, 0.14f, 0.04f,   0.11f, 0.14f,   true, 2 },
@@ -207,8 +207,8 @@ namespace FactoryPresetTable
        { "pinkNoiseMix", 0.05f }, { "glowAmount", 0.4f }, { "depth", 0.84f }, { "filterDrive", 0.46f } }},
     // 9: Black Nebula
     {{ { "cutoff", 850.0f }, { "resonance", 0.3f }, { "attack", 3.8f }, { "release", 8.6f }, { "reverbMix", 0.56f },
-       { "reverbDamp", 0.7f }, { "lfo2Target", 12 }, { "unisonVoices", 10 }, { "noiseColor", 0.3f },
-       { "pinkNoiseMix", 0.06f }, { "warmth", 0.86f }, { "gain", 0.74f }, { "sustain", 0.95f } }},
+       { "reverbDamp", 0.7f }, { "lfo2Target", 12 }, { "unisonVoices", 6 }, { "noiseColor", 0.3f },
+       { "pinkNoiseMix", 0.06f }, { "warmth", 0.86f }, { "gain", 0.8f }, { "sustain", 0.95f } }},
     // 10: Low Sun Choir
     {{ { "cutoff", 1700.0f }, { "waveType", 1 }, { "osc2WaveType", 0 }, { "attack", 3.0f }, { "release", 7.6f },
        { "reverbMix", 0.5f }, { "reverbSize", 0.9f }, { "glowAmount", 0.46f }, { "lfo1Rate", 0.018f },
@@ -268,14 +268,14 @@ namespace FactoryPresetTable
     // 23: Aurora Mallet
     {{ { "cutoff", 8000.0f }, { "resonance", 0.2f }, { "filterEnvAmount", 0.3f }, { "decay", 0.9f },
        { "sustain", 0.24f }, { "release", 2.2f }, { "reverbMix", 0.36f }, { "delayTime", 0.34f },
-       { "delayFeedback", 0.3f }, { "delayMix", 0.14f }, { "sparkleAmount", 0.32f }, { "unisonVoices", 4 },
+       { "delayFeedback", 0.3f }, { "delayMix", 0.14f }, { "sparkleAmount", 0.32f }, { "unisonVoices", 2 },
        { "lfo1Rate", 0.08f }, { "air", 0.66f } }},
 
     // Dream Plucks
     // 24: Dream Lantern
     {{ { "cutoff", 6600.0f }, { "resonance", 0.2f }, { "decay", 0.46f }, { "sustain", 0.26f }, { "release", 1.9f },
        { "delayTime", 0.46f }, { "delayFeedback", 0.38f }, { "delayMix", 0.2f }, { "reverbMix", 0.36f },
-       { "sparkleAmount", 0.34f }, { "unisonVoices", 3 }, { "lfo1Depth", 0.04f }, { "glowAmount", 0.32f } }},
+       { "sparkleAmount", 0.34f }, { "unisonVoices", 2 }, { "lfo1Depth", 0.04f }, { "glowAmount", 0.32f } }},
     // 25: Ice Pluck Trail
     {{ { "cutoff", 8800.0f }, { "resonance", 0.22f }, { "decay", 0.36f }, { "sustain", 0.2f }, { "release", 2.4f },
        { "delayTime", 0.38f }, { "delayFeedback", 0.44f }, { "delayMix", 0.22f }, { "reverbMix", 0.4f },
@@ -297,7 +297,7 @@ namespace FactoryPresetTable
     // 29: Neon Harp
     {{ { "cutoff", 7800.0f }, { "resonance", 0.2f }, { "pwmEnabled", on }, { "pulseWidth", 0.36f }, { "lfo1Target", 6 },
        { "lfo1Rate", 0.1f }, { "lfo1Depth", 0.12f }, { "decay", 0.62f }, { "sustain", 0.24f }, { "release", 2.2f },
-       { "delayTime", 0.3f }, { "delayMix", 0.16f }, { "reverbMix", 0.34f }, { "unisonVoices", 4 },
+       { "delayTime", 0.3f }, { "delayMix", 0.16f }, { "reverbMix", 0.34f }, { "unisonVoices", 2 },
        { "sparkleAmount", 0.3f } }},
     // 30: Hollow Bell Pluck
     {{ { "cutoff", 6000.0f }, { "resonance", 0.32f }, { "filterEnvAmount", 0.34f }, { "decay", 0.72f },
@@ -387,40 +387,40 @@ namespace FactoryPresetTable
     // 48: Diamond Mist
     {{ { "cutoff", 10500.0f }, { "resonance", 0.14f }, { "sparkleAmount", 0.6f }, { "reverbMix", 0.56f },
        { "reverbSize", 0.94f }, { "delayTime", 0.5f }, { "delayFeedback", 0.42f }, { "delayMix", 0.2f },
-       { "attack", 1.3f }, { "release", 5.0f }, { "whiteNoiseMix", 0.03f }, { "lfo2Depth", 0.05f }, { "air", 0.9f } }},
+       { "attack", 1.3f }, { "release", 5.0f }, { "whiteNoiseMix", 0.07f }, { "noiseColor", 0.95f }, { "air", 0.9f } }},
     // 49: Solar Dust
     {{ { "cutoff", 9500.0f }, { "sparkleAmount", 0.62f }, { "reverbMix", 0.52f }, { "delayTime", 0.44f },
        { "delayMix", 0.18f }, { "attack", 1.1f }, { "release", 4.8f }, { "glowAmount", 0.5f },
-       { "whiteNoiseMix", 0.026f }, { "noiseColor", 0.8f }, { "warmth", 0.4f }, { "lfo1Depth", 0.08f },
+       { "whiteNoiseMix", 0.06f }, { "noiseColor", 0.92f }, { "warmth", 0.4f }, { "lfo1Depth", 0.08f },
        { "lfo2Rate", 0.04f } }},
     // 50: Frost Particles
     {{ { "cutoff", 12000.0f }, { "resonance", 0.2f }, { "osc2WaveType", 4 }, { "pwmEnabled", on },
        { "pulseWidth", 0.3f }, { "lfo1Target", 14 }, { "lfo1Rate", 0.09f }, { "sparkleAmount", 0.7f },
-       { "whiteNoiseMix", 0.04f }, { "noiseColor", 0.9f }, { "noiseFilterCutoff", 15000.0f }, { "reverbMix", 0.5f },
+       { "whiteNoiseMix", 0.08f }, { "noiseColor", 1.0f }, { "noiseFilterCutoff", 15000.0f }, { "reverbMix", 0.5f },
        { "delayTime", 0.26f }, { "delayFeedback", 0.36f }, { "delayMix", 0.16f }, { "attack", 0.7f },
        { "release", 4.2f } }},
     // 51: Silver Air Choir
     {{ { "cutoff", 8800.0f }, { "resonance", 0.12f }, { "attack", 1.8f }, { "release", 6.0f }, { "reverbMix", 0.58f },
-       { "reverbSize", 0.94f }, { "glowAmount", 0.52f }, { "whiteNoiseMix", 0.028f }, { "pinkNoiseMix", 0.03f },
-       { "noiseColor", 0.74f }, { "unisonVoices", 8 }, { "lfo2Rate", 0.03f }, { "air", 0.86f } }},
+       { "reverbSize", 0.94f }, { "glowAmount", 0.52f }, { "whiteNoiseMix", 0.06f }, { "pinkNoiseMix", 0.03f },
+       { "noiseColor", 0.9f }, { "unisonVoices", 8 }, { "lfo2Rate", 0.03f }, { "air", 0.86f } }},
     // 52: Glitter Stream
     {{ { "cutoff", 11500.0f }, { "resonance", 0.22f }, { "lfo1Rate", 0.12f }, { "lfo1Depth", 0.16f },
-       { "lfo2Depth", 0.08f }, { "sparkleAmount", 0.74f }, { "delayTime", 0.22f }, { "delayFeedback", 0.46f },
-       { "delayMix", 0.2f }, { "reverbMix", 0.48f }, { "whiteNoiseMix", 0.034f }, { "attack", 0.5f },
+       { "noiseColor", 0.96f }, { "sparkleAmount", 0.74f }, { "delayTime", 0.22f }, { "delayFeedback", 0.46f },
+       { "delayMix", 0.2f }, { "reverbMix", 0.48f }, { "whiteNoiseMix", 0.08f }, { "attack", 0.5f },
        { "motion", 0.68f } }},
     // 53: White Comet
     {{ { "cutoff", 12800.0f }, { "resonance", 0.18f }, { "filterEnvAmount", 0.2f }, { "attack", 1.4f },
        { "release", 6.6f }, { "sparkleAmount", 0.58f }, { "reverbMix", 0.6f }, { "reverbSize", 0.96f },
-       { "delayTime", 0.6f }, { "delayFeedback", 0.4f }, { "delayMix", 0.18f }, { "lfo2Rate", 0.05f },
+       { "delayTime", 0.6f }, { "whiteNoiseMix", 0.07f }, { "delayMix", 0.18f }, { "noiseColor", 0.94f },
        { "width", 0.8f } }},
     // 54: Prism Veil
     {{ { "attack", 2.0f }, { "release", 6.2f }, { "reverbMix", 0.56f }, { "reverbSize", 0.92f },
-       { "sparkleAmount", 0.5f }, { "glowAmount", 0.54f }, { "whiteNoiseMix", 0.024f }, { "noiseColor", 0.7f },
+       { "sparkleAmount", 0.5f }, { "glowAmount", 0.54f }, { "whiteNoiseMix", 0.06f }, { "noiseColor", 0.9f },
        { "lfo1Depth", 0.07f }, { "unisonVoices", 8 }, { "tone", 0.72f }, { "resonance", 0.1f }, { "reverbDamp", 0.4f } }},
     // 55: Stellar Rain
     {{ { "cutoff", 11800.0f }, { "resonance", 0.2f }, { "attack", 0.3f }, { "decay", 1.0f }, { "sustain", 0.52f },
        { "release", 5.4f }, { "sparkleAmount", 0.8f }, { "delayTime", 0.32f }, { "delayFeedback", 0.5f },
-       { "delayMix", 0.22f }, { "reverbMix", 0.56f }, { "whiteNoiseMix", 0.03f }, { "lfo2Rate", 0.07f } }},
+       { "delayMix", 0.22f }, { "reverbMix", 0.56f }, { "whiteNoiseMix", 0.07f }, { "noiseColor", 0.96f } }},
 
     // Bass Atmospheres
     // 56: Deep Drift Bass
@@ -477,7 +477,7 @@ namespace FactoryPresetTable
         // 6 Ivory Distance: arrives from very far away and lingers long after release
         { 6, { { "tone", 0.538f }, { "veylith", 0.372f }, { "width", 0.566f }, { "attack", 2.31f }, { "release", 5.56f },
                { "osc1Fine", 0.3f }, { "osc2Fine", -0.74f } } },
-        // 7 Silver Bloom: brighter and more spacious, blooming into the octave
+        // 7 Silver Bloom: brighter and more spacious, blooming into the fifth
         { 7, { { "tone", 0.672f }, { "air", 0.486f }, { "veylith", 0.654f }, { "space", 0.768f }, { "osc2Coarse", 12 },
                { "osc1Fine", -0.5f }, { "osc2Fine", 0.9f } } },
         // 8 Deep Observatory: huge and dark, plainer without the ensemble
