@@ -11,7 +11,9 @@
 #include "PresetXml.h"
 
 #include <cmath>
+#include <cstring>
 #include <iostream>
+#include <type_traits>
 
 namespace
 {
