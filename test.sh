@@ -34,9 +34,12 @@ build_unit_tests () {   # folder, then extra CMake arguments
 }
 
 # The hand-over of new sounds to the audio thread, under ThreadSanitizer. Address-space randomisation is
-# switched off for the run because some kernels randomise more than ThreadSanitizer's memory layout allows.
+# switched off for the run where the system allows it, because some kernels randomise more than
+# ThreadSanitizer's memory layout accepts.
 build_unit_tests build/tsan -DVEYLITH_SANITIZER=thread
-TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R ./build/tsan/tests/veylith_tests --gtest_filter='*Stress*'
+without_aslr=()
+setarch "$(uname -m)" -R true 2>/dev/null && without_aslr=(setarch "$(uname -m)" -R)
+TSAN_OPTIONS="halt_on_error=1" "${without_aslr[@]}" ./build/tsan/tests/veylith_tests --gtest_filter='*Stress*'
 
 # Memory errors and leaks across the whole unit suite (oversized blocks, every block size, the stress test).
 build_unit_tests build/asan -DVEYLITH_SANITIZER=address
