@@ -121,8 +121,9 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const PresetRecord
     const int n = buffer.getNumSamples();
     const int k = juce::jmin (buffer.getNumChannels(), 2);
 
+    // The chorus cannot run past the block size it was prepared for, and the wet buffer holds one slice.
     // Until prepared the units hold no memory to run in.
-    const int sliceLength = wetBuffer.getNumSamples();
+    const int sliceLength = juce::jmin (preparedBlockSize, wetBuffer.getNumSamples());
 
     if (n < 1 || k < 1 || sliceLength < 1)
         return;

@@ -395,3 +395,25 @@ TEST (EffectsChain, BlockRoutineTakesEveryBlockSizeAndOversizedBlocks)
         EXPECT_TRUE (allFinite (buffer)) << "block " << size;
     }
 }
+
+TEST (EffectsChain, MissingParametersFallBackToTheRecord)
+{
+    EffectsChain chain;
+    chain.prepare ({ sampleRate, 512, 2 });
+    const ParameterValues missing;
+
+    auto record = effectsOffRecord();
+    chain.updateFromPreset (record);
+
+    const auto input = noiseBurst (4096, 2048, 0.5f);
+    auto signal = input;
+    chain.process (signal, record, missing);
+    EXPECT_TRUE (sameSamples (signal, input));
+
+    // The record's own switches and amounts stand in for the parameters; a missing voicing switch counts as off.
+    record.reverb = true;
+    signal = input;
+    chain.process (signal, record, missing);
+    EXPECT_FALSE (sameSamples (signal, input));
+    EXPECT_EQ (chain.reverbSettings.width, 0.55f + 0.45f * record.width);
+}
