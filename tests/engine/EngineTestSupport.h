@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-/*  Small helpers for tests that drive the processor and its engine directly. */
+/*  Shared set-up and checks for tests that drive the processor and its engine directly. */
 namespace EngineTest
 {
     /** Sets a parameter as a host would, by its normalised value. */
