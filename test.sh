@@ -24,3 +24,23 @@ ctest --test-dir build/test --output-on-failure --parallel "$jobs"
 if $quick; then
     exit 0
 fi
+
+# Sanitizer builds compile JUCE's modules with the same instrumentation, so every report comes from code that
+# is fully instrumented. They build only the unit test executable.
+build_unit_tests () {   # folder, then extra CMake arguments
+    local folder=$1; shift
+    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYLITH_TOOLS=OFF "$@" >/dev/null
+    cmake --build "$folder" --target veylith_tests --parallel "$jobs"
+}
+
+# The hand-over of new sounds to the audio thread, under ThreadSanitizer. Address-space randomisation is
+# switched off for the run where the system allows it, because some kernels randomise more than
+# ThreadSanitizer's memory layout accepts.
+build_unit_tests build/tsan -DVEYLITH_SANITIZER=thread
+without_aslr=()
+setarch "$(uname -m)" -R true 2>/dev/null && without_aslr=(setarch "$(uname -m)" -R)
+TSAN_OPTIONS="halt_on_error=1" "${without_aslr[@]}" ./build/tsan/tests/veylith_tests --gtest_filter='*Stress*'
+
+# Memory errors and leaks across the whole unit suite (oversized blocks, every block size, the stress test).
+build_unit_tests build/asan -DVEYLITH_SANITIZER=address
+ASAN_OPTIONS="detect_leaks=1" ./build/asan/tests/veylith_tests
