@@ -33,10 +33,16 @@ public:
     ParameterValues() = default;
     explicit ParameterValues (juce::AudioProcessorValueTreeState& state);
 
+    /** A host can push a NaN through its automation unchecked; the fallback keeps it out of the sound. */
     float get (Param p, float fallback) const noexcept
     {
         if (auto* value = raw[(size_t) p])
-            return value->load (std::memory_order_relaxed);
+        {
+            const auto v = value->load (std::memory_order_relaxed);
+
+            if (std::isfinite (v))
+                return v;
+        }
 
         return fallback;
     }

@@ -11,7 +11,7 @@ SynthEngine::SynthEngine (const ParameterValues& parameters)
 
 void SynthEngine::prepare (double sampleRate, int maximumBlockSize, int numOutputChannels)
 {
-    currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    currentSampleRate = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0;
     const auto blockSize = (juce::uint32) juce::jmax (1, maximumBlockSize);
 
     const juce::dsp::ProcessSpec monoSpec { currentSampleRate, blockSize, 1 };

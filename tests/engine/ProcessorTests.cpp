@@ -44,7 +44,8 @@ TEST (Processor, PrepareFallsBackToSafeRatesAndSizes)
 {
     ProcessorFixture f;
 
-    for (auto [rate, expected] : { std::pair { 0.0, 44100.0 }, { -1.0, 44100.0 }, { 96000.0, 96000.0 } })
+    for (auto [rate, expected] : { std::pair { 0.0, 44100.0 }, { -1.0, 44100.0 }, { std::numeric_limits<double>::infinity(), 44100.0 },
+                                         { std::numeric_limits<double>::quiet_NaN(), 44100.0 }, { 96000.0, 96000.0 } })
     {
         f.processor.prepareToPlay (rate, 512);
         EXPECT_EQ (f.engine().getSampleRate(), expected);
@@ -233,4 +234,49 @@ TEST (Parameters, ReadsUseTheHalfwayRuleAndTheCallersFallback)
 
     EXPECT_FLOAT_EQ (p.getFloatParameter ("nope", 0.42f), 0.42f);
     EXPECT_TRUE (p.getBoolParameter ("nope", true));
+}
+
+TEST (Processor, NonFiniteParameterValuesFromTheHostNeverReachTheSound)
+{
+    ProcessorFixture f;
+    for (auto id : { "veylith", "tone", "width", "space", "output", "reverbAmount", "sparkleAmount", "attack" })
+        f.processor.getParameterState().getRawParameterValue (id)->store (std::numeric_limits<float>::quiet_NaN());
+
+    f.block ({ juce::MidiMessage::noteOn (1, 60, 1.0f) });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        const auto out = f.block();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 0; n < out.getNumSamples(); ++n)
+                ASSERT_TRUE (std::isfinite (out.getSample (ch, n)));
+    }
+}
+
+TEST (Processor, OutputParameterScalesTheBlockByItsDecibelLaw)
+{
+    // Same sound and notes at two output settings; noise and sparkle differ run to run, so compare RMS loosely.
+    auto renderAt = [] (float output)
+    {
+        ProcessorFixture f;
+        PresetRecord quiet;
+        quiet.chorus = quiet.reverb = false;
+        quiet.sparkleAmount = 0.0f;
+        f.apply (quiet);
+        f.processor.getParameterState().getRawParameterValue ("output")->store (output);
+
+        f.block ({ juce::MidiMessage::noteOn (1, 60, 1.0f) });
+        double sum = 0.0;
+        for (int i = 0; i < 200; ++i)
+        {
+            const auto out = f.block();
+            sum += out.getRMSLevel (0, 0, out.getNumSamples());
+        }
+        return sum;
+    };
+
+    const auto loud = renderAt (1.0f);
+    const auto soft = renderAt (0.0f);
+    ASSERT_GT (soft, 0.0);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (loud / soft), 39.0, 0.5);
 }

@@ -107,6 +107,8 @@ TEST (PluginHost, PlaysNotesWithFiniteOutput)
 
     const auto played = PluginHost::render (*plugin, 100, notes);
     EXPECT_TRUE (allFinite (played));
+    EXPECT_GT (played.getRMSLevel (0, 0, played.getNumSamples()), 1.0e-4f);
+    EXPECT_GT (played.getRMSLevel (1, 0, played.getNumSamples()), 1.0e-4f);
 
     juce::MidiBuffer offs;
     offs.addEvent (juce::MidiMessage::allNotesOff (1), 0);
