@@ -83,14 +83,6 @@ namespace
         return narrowToFloat (value.toString().getDoubleValue());
     }
 
-    juce::int64 readWide (const juce::var& value) noexcept
-    {
-        if (value.isInt() || value.isInt64())  return (juce::int64) value;
-        if (value.isDouble())                  return doubleToWhole<juce::int64> ((double) value);
-        if (value.isBool())                    return (bool) value ? 1 : 0;
-        return parseWholeNumber (value.toString());
-    }
-
     bool readSwitch (const juce::var& value) noexcept
     {
         if (value.isBool())                    return (bool) value;
@@ -101,6 +93,14 @@ namespace
         const auto trimmed = text.trim();
         return parseWholeNumber (text) != 0 || trimmed.equalsIgnoreCase ("true") || trimmed.equalsIgnoreCase ("yes");
     }
+}
+
+juce::int64 readWholeNumber (const juce::var& value) noexcept
+{
+    if (value.isInt() || value.isInt64())  return (juce::int64) value;
+    if (value.isDouble())                  return doubleToWhole<juce::int64> ((double) value);
+    if (value.isBool())                    return (bool) value ? 1 : 0;
+    return parseWholeNumber (value.toString());
 }
 
 juce::ValueTree presetToValueTree (const PresetRecord& record)
@@ -144,9 +144,9 @@ PresetRecord presetFromValueTree (const juce::ValueTree& tree)
         else if constexpr (std::is_same_v<Field, float>)
             field = readFloat (*value);
         else if constexpr (std::is_same_v<Field, juce::int64>)
-            field = readWide (*value);
+            field = readWholeNumber (*value);
         else if constexpr (std::is_same_v<Field, int>)
-            field = saturateToInt (readWide (*value));
+            field = saturateToInt (readWholeNumber (*value));
         else
             field = readSwitch (*value);
     });

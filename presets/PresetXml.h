@@ -19,3 +19,8 @@ juce::ValueTree presetToValueTree (const PresetRecord& record);
     except that an absent category reads as "User"; infinite and breathe are never read; unknown properties
     are ignored. Whole numbers saturate at the ends of their range instead of wrapping. */
 PresetRecord presetFromValueTree (const juce::ValueTree& tree);
+
+/** A whole number as the reader takes one from a property: leading white space, an optional sign, then digits up to
+    the first non-digit (none gives 0), saturating at the ends of the 64-bit range; numbers held in memory convert
+    by value (a double truncated). Also for the other whole-number attributes of our formats. */
+juce::int64 readWholeNumber (const juce::var& value) noexcept;
