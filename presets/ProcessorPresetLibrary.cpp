@@ -44,9 +44,7 @@ void VeylithAudioProcessor::selectPresetByIndex (int index)
     if (preset == nullptr)
         return;
 
-    // A copy: applying must not read from a list entry while bookkeeping could change the list.
-    const auto record = *preset;
-    applyPreset (record);
+    applyPreset (*preset);
 
     currentPresetIndex = index;
     currentPresetIsFactory = library.isFactoryIndex (index);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
     /** What a failed save or load must leave exactly as it was. */
@@ -93,6 +95,35 @@ TEST (ProcessorPresetFiles, SavedPresetsAreFoundByTheNextInstance)
     EXPECT_EQ (firstDifference (next.getCurrentPreset(), saved), juce::String());
 }
 
+TEST (ProcessorPresetFiles, HostileFilesInTheFolderDoNotStopTheProcessor)
+{
+    const TemporaryHome home;
+    const auto folder = UserPresetFolder::locate();
+
+    PresetRecord good;
+    good.name = "Good";
+    ASSERT_TRUE (UserPresetFolder::writePresetFile (good, folder.getChildFile ("good.vypreset")));
+    folder.getChildFile ("bomb.vypreset").replaceWithText (
+        "<!DOCTYPE VEYLITH_PRESET [ <!ENTITY a \"aaaaaaaaaa\"> <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> "
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]><VEYLITH_PRESET name=\"&c;\"/>");
+    folder.getChildFile ("deep.vypreset").replaceWithText (juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000));
+    folder.getChildFile ("..vypreset").replaceWithText ("<VEYLITH_PRESET name=\"../../escape\"/>");
+    folder.getChildFile ("line\nbreak.vypreset").replaceWithText ("<VEYLITH_PRESET name=\"X&#10;F:Cloud Memory\"/>");
+    juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("zero.vypreset"), false);
+
+    VeylithAudioProcessor processor;
+    EXPECT_EQ (processor.getCurrentPresetName(), "First Light Pad");
+    EXPECT_EQ (processor.getPresetNamesForCategory ("User"),
+               (juce::StringArray { "../../escape", "Good", "X\nF:Cloud Memory" }));
+
+    // A name with a line break is kept in memory as a favourite but never written as two keys.
+    processor.selectPresetByIndex (processor.findPresetIndex ("User", "X\nF:Cloud Memory"));
+    EXPECT_TRUE (processor.toggleCurrentPresetFavourite());
+    EXPECT_TRUE (processor.isCurrentPresetFavourite());
+    EXPECT_EQ (processor.getFavouritesFile().loadFileAsString(), juce::String());
+    EXPECT_FALSE (processor.isFavourite ("Cloud Memory", true));
+}
+
 TEST (ProcessorPresetFiles, LoadingAddsOrReplacesByNameAndAppliesTheFile)
 {
     const TemporaryHome home;
@@ -174,6 +205,16 @@ TEST (ProcessorPresetFiles, AFailedSaveLeavesListsSoundAndTheOldFileAlone)
         const FileSizeLimit diskFullAfter (200);
         EXPECT_FALSE (processor.saveUserPresetFile (target, "Keep", "User"));
         EXPECT_FALSE (processor.saveUserPresetFile (target, "Brand New", "User"));
+    }
+
+    // A read-only folder stops only users without the power to override it.
+    if (::geteuid() != 0)
+    {
+        const auto folder = processor.getPresetFolder();
+        folder.setReadOnly (true);
+        EXPECT_FALSE (processor.saveUserPresetFile (target, "Keep", "User"));
+        EXPECT_FALSE (processor.saveUserPresetFile (folder.getChildFile ("New.vypreset"), "Brand New", "User"));
+        folder.setReadOnly (false);
     }
 
     EXPECT_FALSE (processor.saveUserPresetFile ({}, "Nowhere", "User"));
