@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -32,22 +33,23 @@ namespace
         return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
     }
 
-    /*  XML forbids an attribute twice in one element, but JUCE's parser keeps both: the tree would then read
-        the first and save the last, and a restored parameter would not be the one saved next. */
-    bool hasRepeatedAttribute (const juce::XmlElement& element)
+    /*  XML forbids an attribute twice in one element, but JUCE's parser keeps both and the tree holds both:
+        it would read the first and save the last, so a restored parameter would not be the one saved next. */
+    bool hasRepeatedProperty (const juce::ValueTree& tree)
     {
-        juce::StringArray names;
+        std::vector<juce::String> names;
+        names.reserve ((size_t) tree.getNumProperties());
 
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-        {
-            if (names.contains (element.getAttributeName (i)))
-                return true;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            names.push_back (tree.getPropertyName (i).toString());
 
-            names.add (element.getAttributeName (i));
-        }
+        std::sort (names.begin(), names.end());
 
-        for (auto* child : element.getChildIterator())
-            if (hasRepeatedAttribute (*child))
+        if (std::adjacent_find (names.begin(), names.end()) != names.end())
+            return true;
+
+        for (const auto& child : tree)
+            if (hasRepeatedProperty (child))
                 return true;
 
         return false;
@@ -131,14 +133,19 @@ std::optional<StateBlock::Contents> StateBlock::read (const void* data, int size
 
     const auto xml = parseUntrustedXml (*text);
 
-    // Refused by the hardened reader, not XML, not our parameter state, or an element names an attribute twice.
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parametersType.toString()) || hasRepeatedAttribute (*xml))
+    // Refused by the hardened reader, not XML, or not our parameter state.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parametersType.toString()))
+        return std::nullopt;
+
+    const auto stored = juce::ValueTree::fromXml (*xml);
+
+    if (hasRepeatedProperty (stored))
         return std::nullopt;
 
     // Rebuilt under our own type, so a root spelled "PARAMETERS" never renames the parameter state.
     Contents contents;
     contents.parameters = juce::ValueTree (parametersType);
-    contents.parameters.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+    contents.parameters.copyPropertiesAndChildrenFrom (stored, nullptr);
 
     const auto& root = contents.parameters;
 
