@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 /** A fresh folder in the temporary directory, removed with everything in it when the object goes. */
 class ScratchFolder
@@ -34,8 +35,9 @@ public:
     }
 
 private:
+    // The process id keeps test processes that run side by side apart.
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("veylith-scratch", {}, false) };
+                            .getNonexistentChildFile ("veylith-scratch-" + juce::String ((int) getpid()), {}, false) };
 };
 
 /*  Makes every file write beyond a few bytes fail part-way, as a full disk would, for as long as it lives.
