@@ -114,3 +114,150 @@ TEST (PluginHost, PlaysNotesWithFiniteOutput)
     offs.addEvent (juce::MidiMessage::allNotesOff (1), 0);
     EXPECT_TRUE (allFinite (PluginHost::render (*plugin, 10, offs)));
 }
+
+namespace
+{
+    // A VST3 host keeps the component's own state block inside its project data; these reach that block.
+    juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock hostData, component;
+        plugin.getStateInformation (hostData);
+
+        if (auto head = juce::AudioProcessor::getXmlFromBinary (hostData.getData(), (int) hostData.getSize()))
+            if (auto* state = head->getChildByName ("IComponent"))
+                component.fromBase64Encoding (state->getAllSubText());
+
+        return component;
+    }
+
+    void restoreComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& component)
+    {
+        juce::XmlElement head ("VST3PluginState");
+        head.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+        juce::MemoryBlock hostData;
+        juce::AudioProcessor::copyXmlToBinary (head, hostData);
+        plugin.setStateInformation (hostData.getData(), (int) hostData.getSize());
+    }
+
+    // The plug-in's own block ends at its zero byte; the host wrapper's private data follows it.
+    juce::String ownXmlOf (const juce::MemoryBlock& state)
+    {
+        const auto* bytes = static_cast<const char*> (state.getData());
+        if (state.getSize() < 9 || std::memcmp (bytes, "VC2!", 4) != 0)
+            return {};
+
+        const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+        return juce::String::fromUTF8 (bytes + 8, (int) length);
+    }
+}
+
+TEST (PluginHost, FreshInstanceStartsOnFirstLightPadAndSavesItsSound)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto xml = ownXmlOf (stateOf (*plugin));
+    EXPECT_TRUE (xml.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters "));
+    EXPECT_TRUE (xml.contains ("factoryPresetIndex=\"0\""));
+    EXPECT_TRUE (xml.contains ("currentPresetIsFactory=\"1\""));
+    EXPECT_TRUE (xml.contains ("presetStateVersion=\"2\""));
+    EXPECT_TRUE (xml.contains ("<VEYLITH_PRESET name=\"First Light Pad\" category=\"Ambient Pads\""));
+}
+
+TEST (PluginHost, ProjectRestoresTheExactSoundItSaved)
+{
+    juce::MemoryBlock saved, savedHostData;
+
+    {
+        auto plugin = PluginHost::load();
+        ASSERT_NE (plugin, nullptr);
+        PluginHost::findParameter (*plugin, "Output")->setValueNotifyingHost (0.5f);
+        PluginHost::findParameter (*plugin, "Quenra Mode")->setValueNotifyingHost (1.0f);
+        PluginHost::findParameter (*plugin, "Tone")->setValueNotifyingHost (0.8f);
+        PluginHost::render (*plugin, 1);
+        saved = stateOf (*plugin);
+        plugin->getStateInformation (savedHostData);
+    }
+
+    auto restored = PluginHost::load();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (savedHostData.getData(), (int) savedHostData.getSize());
+    ASSERT_TRUE (ownXmlOf (saved).isNotEmpty());
+
+    EXPECT_EQ (ownXmlOf (stateOf (*restored)), ownXmlOf (saved));
+    EXPECT_NEAR (PluginHost::findParameter (*restored, "Output")->getValue(), 0.5f, 1.0e-6f);
+    EXPECT_NEAR (PluginHost::findParameter (*restored, "Quenra Mode")->getValue(), 1.0f, 1.0e-6f);
+    EXPECT_NEAR (PluginHost::findParameter (*restored, "Tone")->getValue(), 0.8f, 1.0e-6f);
+
+    juce::MidiBuffer note;
+    note.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    const auto played = PluginHost::render (*restored, 40, note);
+    EXPECT_TRUE (allFinite (played));
+    EXPECT_GT (played.getRMSLevel (0, 0, played.getNumSamples()), 1.0e-5f);
+}
+
+TEST (PluginHost, RestoringAnotherSoundMidTailCutsCleanlyToTheNewSound)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+
+    // Save a block on a different factory preset, by index only.
+    const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters factoryPresetIndex=\"40\"/>";
+    juce::MemoryOutputStream block;
+    block.write ("VC2!", 4);
+    block.writeInt ((int) text.getNumBytesAsUTF8());
+    block.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    block.writeByte (0);
+
+    juce::MidiBuffer chord;
+    for (int n : { 48, 60, 67 })
+        chord.addEvent (juce::MidiMessage::noteOn (1, n, (juce::uint8) 110), 0);
+    PluginHost::render (*plugin, 50, chord);
+
+    restoreComponentState (*plugin, block.getMemoryBlock());
+    const auto afterChange = PluginHost::render (*plugin, 1);
+    EXPECT_TRUE (allFinite (afterChange));
+    EXPECT_EQ (afterChange.getMagnitude (0, afterChange.getNumSamples()), 0.0f);
+
+    EXPECT_TRUE (ownXmlOf (stateOf (*plugin)).contains ("name=\"Obsidian Pad\""));
+    EXPECT_TRUE (ownXmlOf (stateOf (*plugin)).contains ("factoryPresetIndex=\"40\""));
+}
+
+TEST (PluginHost, MalformedStateBlocksLeaveTheSoundAsItWas)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+    const auto before = ownXmlOf (stateOf (*plugin));
+
+    auto blockWith = [] (const char* magic, int length, const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.write (magic, 4);
+        out.writeInt (length);
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+
+    const juce::String deep = juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000);
+    const juce::String bomb = "<?xml version=\"1.0\"?><!DOCTYPE P [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                              "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><Parameters factoryPresetIndex=\"&c;\"/>";
+    const juce::String other = "<Foo factoryPresetIndex=\"3\"/>";
+
+    const juce::MemoryBlock blocks[] = {
+        blockWith ("XXXX", (int) other.getNumBytesAsUTF8(), other),
+        blockWith ("VC2!", 0, other),
+        blockWith ("VC2!", -1, other),
+        blockWith ("VC2!", 9, "not xml at all"),
+        blockWith ("VC2!", (int) other.getNumBytesAsUTF8(), other),
+        blockWith ("VC2!", (int) deep.getNumBytesAsUTF8(), deep),
+        blockWith ("VC2!", (int) bomb.getNumBytesAsUTF8(), bomb),
+        juce::MemoryBlock ("VC", 2),
+    };
+
+    for (const auto& block : blocks)
+    {
+        restoreComponentState (*plugin, block);
+        EXPECT_EQ (ownXmlOf (stateOf (*plugin)), before);
+    }
+}
