@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordComparison.h"
+
 #include "VeylithAudioProcessor.h"
 
 #include <cstring>
@@ -104,22 +106,6 @@ namespace EngineTest
                 return false;
 
         return true;
-    }
-
-    /** Bitwise equality over every field, so a NaN or a -0 cannot hide. */
-    inline bool identicalRecords (const PresetRecord& a, const PresetRecord& b)
-    {
-        bool same = true;
-
-        forEachPresetFieldPair (a, b, [&same] (const char*, const auto& x, const auto& y)
-        {
-            if constexpr (std::is_same_v<std::decay_t<decltype (x)>, float>)
-                same = same && std::memcmp (&x, &y, sizeof (float)) == 0;
-            else
-                same = same && x == y;
-        });
-
-        return same;
     }
 
     /** The value a float parameter lands on when it is set to x: clamped, then on the 0.001 grid. */

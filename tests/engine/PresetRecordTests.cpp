@@ -1,4 +1,5 @@
 #include "PresetRecord.h"
+#include "RecordComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,6 @@ namespace
     {
         sanitise (record);
         return record;
-    }
-
-    // Bitwise equality over every field, so a NaN or a -0 cannot hide.
-    bool identical (const PresetRecord& a, const PresetRecord& b)
-    {
-        bool same = true;
-
-        forEachPresetFieldPair (a, b, [&same] (const char*, const auto& x, const auto& y)
-        {
-            if constexpr (std::is_same_v<std::decay_t<decltype (x)>, float>)
-                same = same && std::memcmp (&x, &y, sizeof (float)) == 0;
-            else
-                same = same && x == y;
-        });
-
-        return same;
     }
 }
 
@@ -72,7 +57,7 @@ TEST (PresetRecord, FieldListHasNinetyTwoFieldsInRecordOrder)
 
 TEST (PresetRecord, SanitiseLeavesAFreshRecordUnchangedAndIsIdempotent)
 {
-    EXPECT_TRUE (identical (sanitised ({}), PresetRecord {}));
+    EXPECT_TRUE (identicalRecords (sanitised ({}), PresetRecord {}));
 
     PresetRecord dirty;
     forEachPresetField (dirty, [] (const char*, auto& field)
@@ -84,7 +69,7 @@ TEST (PresetRecord, SanitiseLeavesAFreshRecordUnchangedAndIsIdempotent)
     });
 
     const auto once = sanitised (dirty);
-    EXPECT_TRUE (identical (sanitised (once), once));
+    EXPECT_TRUE (identicalRecords (sanitised (once), once));
 }
 
 TEST (PresetRecord, SanitiseReplacesNonFiniteFloatsWithTheirFallbacks)

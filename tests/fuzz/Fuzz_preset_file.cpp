@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "RecordComparison.h"
 #include "UserPresetFolder.h"
 
 #include <memory>
@@ -10,21 +11,6 @@ namespace
 {
     std::unique_ptr<FuzzEnvironment> environment;
     juce::File input, resaved;
-
-    bool sameRecord (const PresetRecord& a, const PresetRecord& b)
-    {
-        bool same = true;
-
-        forEachPresetFieldPair (a, b, [&same] (const char*, const auto& x, const auto& y)
-        {
-            if constexpr (std::is_same_v<std::decay_t<decltype (x)>, float>)
-                same = same && std::memcmp (&x, &y, sizeof (float)) == 0;
-            else
-                same = same && x == y;
-        });
-
-        return same;
-    }
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -53,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto again = UserPresetFolder::readPresetFile (resaved);
 
-    if (! again.has_value() || ! sameRecord (*again, *record))
+    if (! again.has_value() || ! identicalRecords (*again, *record))
         invariantBroken ("a preset did not read back the same after saving");
 
     return 0;

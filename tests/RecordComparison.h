@@ -29,3 +29,9 @@ inline juce::String firstDifference (const PresetRecord& a, const PresetRecord& 
 
     return difference;
 }
+
+/** Bitwise equality over every field. */
+inline bool identicalRecords (const PresetRecord& a, const PresetRecord& b)
+{
+    return firstDifference (a, b).isEmpty();
+}
