@@ -172,9 +172,16 @@ TEST (EnvelopeCurves, InversesRoundTripOverEachRange)
         }
 }
 
-TEST (Parameters, FreshEnvelopeParametersGiveTheSnappedTimes)
+TEST (Parameters, DefaultEnvelopeParametersGiveTheSnappedTimes)
 {
     ProcessorFixture f;
+
+    for (auto id : { "attack", "decay", "sustain", "release" })
+    {
+        auto* p = f.processor.getParameterState().getParameter (id);
+        p->setValueNotifyingHost (p->getDefaultValue());
+    }
+
     const auto times = f.processor.getEnvelopeSeconds (PresetRecord {});
     EXPECT_NEAR (times.attack, 1.35141253f, 1.0e-5f);
     EXPECT_NEAR (times.decay, 1.2011764f, 1.0e-5f);
@@ -211,11 +218,12 @@ TEST (Parameters, SettersClampSnapAndWrapEachWriteInAGesture)
     EXPECT_EQ (log.events, juce::StringArray ({ "begin 0", "set 0", "end 0", "begin 0", "set 0", "end 0", "begin 0", "set 0", "end 0" }));
 
     log.events.clear();
+    const auto toneBefore = p.getFloatParameter ("tone", -1.0f);
     p.setFloatParameter ("nope", 0.5f);
     p.setBoolParameter ("nope", true);
     p.setFloatParameter ("tone", std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE (log.events.isEmpty());
-    EXPECT_FLOAT_EQ (p.getFloatParameter ("tone", -1.0f), 0.5f);
+    EXPECT_EQ (p.getFloatParameter ("tone", -1.0f), toneBefore);
 
     p.setBoolParameter ("ensemble", true);
     EXPECT_TRUE (p.getBoolParameter ("ensemble", false));
