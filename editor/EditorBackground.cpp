@@ -134,9 +134,14 @@ namespace
         g.setColour (Colour (0xc7ffffff));
         g.drawFittedText ("OUTPUT", { textX, textY, 70, 14 }, juce::Justification::centredLeft, 1);
         g.setColour (Colour (0x8affffff));
-        g.drawFittedText (juce::String ((double) (39.0f * value - 36.0f), 1) + " dB",
+        g.drawFittedText (VeylithAudioProcessorEditor::formatOutputLevel (value),
                           { textX + 88 - 58, textY, 58, 14 }, juce::Justification::centredRight, 1);
     }
+}
+
+juce::String VeylithAudioProcessorEditor::formatOutputLevel (float value)
+{
+    return juce::String ((double) (39.0f * value - 36.0f), 1) + " dB";
 }
 
 void VeylithAudioProcessorEditor::paint (juce::Graphics& g)

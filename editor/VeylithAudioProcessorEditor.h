@@ -35,6 +35,9 @@ public:
     /** Scale by getDesignScale, centring the scaled design space in the window. */
     juce::AffineTransform getDesignTransform() const;
 
+    /** The OUTPUT readout for a slider value: 39 v - 36 dB with one decimal ("-0.0 dB" keeps its sign). */
+    static juce::String formatOutputLevel (float value);
+
     //==============================================================================
     // About overlay
     class AboutOverlay;

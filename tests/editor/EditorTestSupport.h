@@ -17,6 +17,7 @@ struct EditorFixture
     EditorFixture()
         : editor (dynamic_cast<VeylithAudioProcessorEditor*> (processor.createEditor()))
     {
+        editor->setVisible (true);   // as a host shows it; hit-testing skips invisible components
     }
 
     TemporaryHome home;
