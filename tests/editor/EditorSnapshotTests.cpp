@@ -53,4 +53,8 @@ TEST (EditorSnapshot, RendersTheWindowToPngAtEverySize)
         EXPECT_LT (darkest, 0.1f);
         EXPECT_GT (brightest, 0.7f);
     }
+
+    f.editor->setSize (1180, 720);
+    f.editor->showAboutOverlay();
+    EXPECT_TRUE (writePng (f.snapshot(), snapshotFolder().getChildFile ("editor-about.png")));
 }
