@@ -168,3 +168,23 @@ inline ::testing::AssertionResult sameImage (const juce::Image& a, const juce::I
 
     return ::testing::AssertionSuccess();
 }
+
+/** Counts gesture begins and ends on one parameter, and checks they alternate. */
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p)   { parameter.addListener (this); }
+    ~GestureCounter() override                                                    { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override    { ++changes; }
+
+    void parameterGestureChanged (int, bool starting) override
+    {
+        nested = nested || (starting && open);
+        open = starting;
+        (starting ? begins : ends)++;
+    }
+
+    juce::AudioProcessorParameter& parameter;
+    int begins = 0, ends = 0, changes = 0;
+    bool open = false, nested = false;
+};

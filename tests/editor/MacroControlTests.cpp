@@ -49,26 +49,6 @@ namespace
 
         SmallMacroKnob knob;
     };
-
-    /** Counts gesture begins and ends on one parameter, and checks they alternate. */
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p)   { parameter.addListener (this); }
-        ~GestureCounter() override                                                    { parameter.removeListener (this); }
-
-        void parameterValueChanged (int, float) override    { ++changes; }
-
-        void parameterGestureChanged (int, bool starting) override
-        {
-            nested = nested || (starting && open);
-            open = starting;
-            (starting ? begins : ends)++;
-        }
-
-        juce::AudioProcessorParameter& parameter;
-        int begins = 0, ends = 0, changes = 0;
-        bool open = false, nested = false;
-    };
 }
 
 // Absolute angle mapping with the gap at the bottom: 56..72 degrees keep 1, the rest of the gap snaps to 0.
