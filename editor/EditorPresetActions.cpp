@@ -66,37 +66,37 @@ void VeylithAudioProcessorEditor::openLoadDialog()
 }
 
 void VeylithAudioProcessorEditor::launchChooser (std::shared_ptr<juce::FileChooser> chooser, int launchFlags,
-                                                 std::function<void (const juce::FileChooser&)> completion)
+                                                 std::function<void (const juce::File&)> completion)
 {
     fileChooser = chooser;
 
     // The callback holds its own chooser until it has run, so a newer dialog cannot pull it away.
     chooser->launchAsync (launchFlags, [chooser, completion] (const juce::FileChooser& finished)
     {
-        completion (finished);
+        completion (finished.getResult());
     });
 }
 
-std::function<void (const juce::FileChooser&)> VeylithAudioProcessorEditor::makeSaveCompletion()
+std::function<void (const juce::File&)> VeylithAudioProcessorEditor::makeSaveCompletion()
 {
     // The host may close the editor while the dialog is open; the result is then dropped.
     juce::Component::SafePointer<VeylithAudioProcessorEditor> editor (this);
 
-    return [editor] (const juce::FileChooser& finished)
+    return [editor] (const juce::File& chosen)
     {
         if (auto* e = editor.getComponent())
-            e->onSaveFileChosen (finished.getResult());
+            e->onSaveFileChosen (chosen);
     };
 }
 
-std::function<void (const juce::FileChooser&)> VeylithAudioProcessorEditor::makeLoadCompletion()
+std::function<void (const juce::File&)> VeylithAudioProcessorEditor::makeLoadCompletion()
 {
     juce::Component::SafePointer<VeylithAudioProcessorEditor> editor (this);
 
-    return [editor] (const juce::FileChooser& finished)
+    return [editor] (const juce::File& chosen)
     {
         if (auto* e = editor.getComponent())
-            e->onLoadFileChosen (finished.getResult());
+            e->onLoadFileChosen (chosen);
     };
 }
 

@@ -63,9 +63,9 @@ public:
     /** The file the save dialog proposes for the current preset. */
     juce::File getProposedSaveFile() const;
 
-    /** Completions of the two dialogs; they do nothing once the editor is gone. */
-    std::function<void (const juce::FileChooser&)> makeSaveCompletion();
-    std::function<void (const juce::FileChooser&)> makeLoadCompletion();
+    /** What the two dialogs do with the chosen file; nothing once the editor is gone. */
+    std::function<void (const juce::File&)> makeSaveCompletion();
+    std::function<void (const juce::File&)> makeLoadCompletion();
 
 private:
     /** The category whose presets the list shows: the category box's text, or "All Presets". */
@@ -78,7 +78,7 @@ private:
     int findCurrentPresetItem (const juce::StringArray& names, const juce::Array<int>& indices) const;
 
     void launchChooser (std::shared_ptr<juce::FileChooser> chooser, int launchFlags,
-                        std::function<void (const juce::FileChooser&)> completion);
+                        std::function<void (const juce::File&)> completion);
 
     //==============================================================================
     VeylithAudioProcessor& audioProcessor;
