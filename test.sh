@@ -26,12 +26,13 @@ if $quick; then
 fi
 
 # Editor: offscreen rendering and one real window on a virtual display (ctest wraps them in xvfb-run -a),
-# in Release and again in Debug, where any JUCE assertion or leaked-object report fails the stage.
+# in Release and again in a Debug build with AddressSanitizer, where any JUCE assertion or leaked-object report
+# fails the stage.
 ctest --test-dir build/test --output-on-failure --label-regex editor
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEYLITH_TOOLS=OFF >/dev/null
-cmake --build build/debug --parallel "$jobs" --target veylith_editor_tests
-editor_log=build/debug/editor-tests.log
-ctest --test-dir build/debug --output-on-failure --verbose --label-regex editor >"$editor_log" 2>&1 || { cat "$editor_log"; exit 1; }
+cmake -S . -B build/editor-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEYLITH_TOOLS=OFF -DVEYLITH_SANITIZER=address >/dev/null
+cmake --build build/editor-debug --parallel "$jobs" --target veylith_editor_tests
+editor_log=build/editor-debug/editor-tests.log
+ctest --test-dir build/editor-debug --output-on-failure --verbose --label-regex editor >"$editor_log" 2>&1 || { cat "$editor_log"; exit 1; }
 if grep -E "JUCE Assertion failure|Leaked objects detected" "$editor_log"; then
     echo "The editor tests raised JUCE assertions or leaked objects (full log: $editor_log)"
     exit 1
