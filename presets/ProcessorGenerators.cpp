@@ -1,5 +1,20 @@
 #include "VeylithAudioProcessor.h"
+#include "EvolveGenerator.h"
+#include "InspireGenerator.h"
 
-// Placeholders until the generators land.
-PresetRecord VeylithAudioProcessor::inspirePreset (const juce::String&) { return {}; }
-PresetRecord VeylithAudioProcessor::evolvePreset() { return captureCurrentPreset(); }
+// JUCE 7's system generator is one process-wide object, not one per thread; the generators draw from it only
+// on the message thread, where the editor's actions call them.
+
+PresetRecord VeylithAudioProcessor::inspirePreset (const juce::String& category)
+{
+    const auto seed = makeInspireSeed (juce::Time::getMillisecondCounterHiRes(),
+                                       juce::Random::getSystemRandom().nextInt());
+
+    return generateInspiredPreset (category, seed, variantCounter, getBoolParameter ("quenraMode", false));
+}
+
+PresetRecord VeylithAudioProcessor::evolvePreset()
+{
+    return generateEvolvedPreset (captureCurrentPreset(), currentPresetCategory, juce::Random::getSystemRandom(),
+                                  variantCounter, getBoolParameter ("quenraMode", false));
+}
