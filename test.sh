@@ -37,3 +37,22 @@ if grep -E "JUCE Assertion failure|Leaked objects detected" "$editor_log"; then
     echo "The editor tests raised JUCE assertions or leaked objects (full log: $editor_log)"
     exit 1
 fi
+
+# Fuzzing: the readers of data from outside (host state blocks, preset files) under libFuzzer with
+# AddressSanitizer, about a minute each from the seed corpus in tests/fuzz/corpus. A crash, a hang (one input
+# over 10 s), a leak or a broken invariant stops the run and leaves the input in build/fuzz/artifacts.
+fuzz_targets=(state_block preset_file)
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVEYLITH_FUZZ=ON -DVEYLITH_TESTS=OFF -DVEYLITH_TOOLS=OFF >/dev/null
+cmake --build build/fuzz --parallel "$jobs" --target "${fuzz_targets[@]/#/veylith_fuzz_}"
+mkdir -p build/fuzz/artifacts
+
+for target in "${fuzz_targets[@]}"; do
+    mkdir -p "build/fuzz/work/$target"
+    echo "Fuzzing $target"
+    timeout 300 "build/fuzz/tests/fuzz/veylith_fuzz_$target" -max_total_time=60 -timeout=10 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
+        "build/fuzz/work/$target" "tests/fuzz/corpus/$target" 2>"build/fuzz/$target.log" \
+        || { tail -n 60 "build/fuzz/$target.log"; exit 1; }
+    grep -a "^stat::number_of_executed_units" "build/fuzz/$target.log" || true
+done

@@ -93,6 +93,9 @@ public:
     void takePendingPreset() noexcept;
 
 private:
+    /** Adds or replaces a user preset, applies it and records it as the current indexed user preset. */
+    void makeUserPresetCurrent (const PresetRecord& record);
+
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
     ParameterValues parameterValues;

@@ -1,22 +1,160 @@
 #include "VeylithAudioProcessor.h"
+#include "FactoryPresets.h"
+#include "Favourites.h"
+#include "PresetLibrary.h"
+#include "UserPresetFolder.h"
 
-// Placeholders until the preset library lands: no factory set, no files touched, the fresh record stays current.
-void VeylithAudioProcessor::ensureFactoryPresets() {}
-juce::StringArray VeylithAudioProcessor::getCategoryNames() { return {}; }
-juce::StringArray VeylithAudioProcessor::getPresetNamesForCategory (const juce::String&) { return {}; }
-int VeylithAudioProcessor::findPresetIndex (const juce::String&, const juce::String&) { return -1; }
-void VeylithAudioProcessor::selectPresetByIndex (int) {}
-int VeylithAudioProcessor::getNumFactoryPresets() { return factoryPresets.size(); }
-int VeylithAudioProcessor::getNumPresets() { return factoryPresets.size() + userPresets.size(); }
+// The processor's preset library, user preset files and favourites: thin bookkeeping around the classes
+// that do the work, so the members the rest of the plug-in reads stay in one place.
 
-juce::File VeylithAudioProcessor::getPresetFolder() const { return {}; }
-void VeylithAudioProcessor::scanUserPresets() {}
-bool VeylithAudioProcessor::loadUserPresetFile (const juce::File&) { return false; }
-bool VeylithAudioProcessor::saveUserPresetFile (const juce::File&, const juce::String&, const juce::String&) { return false; }
+//==============================================================================
+// Library and selection
 
-juce::File VeylithAudioProcessor::getFavouritesFile() const { return {}; }
-void VeylithAudioProcessor::loadFavourites() {}
-void VeylithAudioProcessor::saveFavourites() {}
-bool VeylithAudioProcessor::isFavourite (const juce::String&, bool) const { return false; }
-bool VeylithAudioProcessor::isCurrentPresetFavourite() const { return false; }
-bool VeylithAudioProcessor::toggleCurrentPresetFavourite() { return false; }
+void VeylithAudioProcessor::ensureFactoryPresets()
+{
+    if (factoryPresets.isEmpty())
+        factoryPresets = makeFactoryPresets();
+}
+
+juce::StringArray VeylithAudioProcessor::getCategoryNames()
+{
+    ensureFactoryPresets();
+    return PresetLibrary (factoryPresets, userPresets, favourites).getCategoryNames();
+}
+
+juce::StringArray VeylithAudioProcessor::getPresetNamesForCategory (const juce::String& filter)
+{
+    ensureFactoryPresets();
+    return PresetLibrary (factoryPresets, userPresets, favourites).getPresetNamesForCategory (filter);
+}
+
+int VeylithAudioProcessor::findPresetIndex (const juce::String& filter, const juce::String& name)
+{
+    ensureFactoryPresets();
+    return PresetLibrary (factoryPresets, userPresets, favourites).findPresetIndex (filter, name);
+}
+
+void VeylithAudioProcessor::selectPresetByIndex (int index)
+{
+    ensureFactoryPresets();
+    const PresetLibrary library (factoryPresets, userPresets, favourites);
+
+    const auto* preset = library.getPreset (index);
+
+    if (preset == nullptr)
+        return;
+
+    applyPreset (*preset);
+
+    currentPresetIndex = index;
+    currentPresetIsFactory = library.isFactoryIndex (index);
+    currentPresetName = currentPreset.name;
+    currentPresetCategory = currentPreset.category;
+}
+
+int VeylithAudioProcessor::getNumFactoryPresets()
+{
+    ensureFactoryPresets();
+    return factoryPresets.size();
+}
+
+int VeylithAudioProcessor::getNumPresets()
+{
+    ensureFactoryPresets();
+    return factoryPresets.size() + userPresets.size();
+}
+
+//==============================================================================
+// User preset files and folder
+
+juce::File VeylithAudioProcessor::getPresetFolder() const
+{
+    return UserPresetFolder::locate();
+}
+
+void VeylithAudioProcessor::scanUserPresets()
+{
+    userPresets = UserPresetFolder::scan (getPresetFolder());
+}
+
+bool VeylithAudioProcessor::loadUserPresetFile (const juce::File& file)
+{
+    const auto record = UserPresetFolder::readPresetFile (file);
+
+    if (! record.has_value())
+        return false;
+
+    makeUserPresetCurrent (*record);
+    return true;
+}
+
+bool VeylithAudioProcessor::saveUserPresetFile (const juce::File& file, const juce::String& name,
+                                                const juce::String& category)
+{
+    // Without a user preset folder nothing is saved anywhere: a path built on the missing folder would
+    // land at the file-system root.
+    if (file.getFullPathName().isEmpty() || getPresetFolder() == juce::File())
+        return false;
+
+    auto record = captureCurrentPreset();
+    record.name = name.isNotEmpty() ? name : juce::String ("User Drift");
+    record.category = category.isNotEmpty() ? category : juce::String ("User");
+
+    // Nothing changes in the lists or the sound unless the file was written whole.
+    if (! UserPresetFolder::writePresetFile (record, UserPresetFolder::withPresetExtension (file)))
+        return false;
+
+    makeUserPresetCurrent (record);
+    return true;
+}
+
+void VeylithAudioProcessor::makeUserPresetCurrent (const PresetRecord& record)
+{
+    const auto position = PresetLibrary::addOrReplace (userPresets, record);
+    applyPreset (record);
+
+    currentPresetIndex = getNumFactoryPresets() + position;
+    currentPresetIsFactory = false;
+    currentPresetName = currentPreset.name;
+    currentPresetCategory = currentPreset.category;
+}
+
+//==============================================================================
+// Favourites
+
+juce::File VeylithAudioProcessor::getFavouritesFile() const
+{
+    const auto folder = getPresetFolder();
+    return folder == juce::File() ? juce::File() : folder.getChildFile (Favourites::fileName);
+}
+
+void VeylithAudioProcessor::loadFavourites()
+{
+    favourites = Favourites::read (getFavouritesFile());
+}
+
+void VeylithAudioProcessor::saveFavourites()
+{
+    // A failed write is not reported: the marks in memory stand and the old file stays whole.
+    Favourites::save (getFavouritesFile(), favourites);
+}
+
+bool VeylithAudioProcessor::isFavourite (const juce::String& name, bool factory) const
+{
+    return favourites.contains (Favourites::keyFor (name, factory));
+}
+
+bool VeylithAudioProcessor::isCurrentPresetFavourite() const
+{
+    return isFavourite (currentPresetName, currentPresetIsFactory);
+}
+
+bool VeylithAudioProcessor::toggleCurrentPresetFavourite()
+{
+    const auto key = Favourites::keyFor (currentPresetName, currentPresetIsFactory);
+    const auto added = Favourites::toggle (favourites, key);
+
+    // Merged with the file, so marks another instance wrote since we read it are kept.
+    Favourites::save (getFavouritesFile(), favourites, key);
+    return added;
+}

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 /*  Points HOME (and so JUCE's user application-data folder) at a fresh temporary folder for as long as it
     lives, then removes the folder and restores the previous HOME. Every test that builds a processor holds one. */
@@ -31,8 +32,9 @@ public:
 
     static juce::File pointHomeAtFreshFolder()
     {
+        // The process id keeps test processes that ctest runs side by side from picking the same folder.
         auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("veylith-home", {}, false);
+                        .getNonexistentChildFile ("veylith-home-" + juce::String ((int) getpid()), {}, false);
         home.createDirectory();
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         unsetenv ("XDG_CONFIG_HOME");

@@ -1,0 +1,160 @@
+#include "PresetXml.h"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace
+{
+    // Leading white space, an optional sign, then digits up to the first non-digit; no digits gives 0.
+    // Saturates instead of wrapping, so an overlong number reads as the end of the range on every platform.
+    juce::int64 parseWholeNumber (const juce::String& text) noexcept
+    {
+        auto p = text.getCharPointer();
+
+        while (juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+
+        const bool negative = *p == '-';
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        constexpr auto limit = std::numeric_limits<juce::int64>::max();
+        juce::uint64 magnitude = 0;
+        const auto ceiling = negative ? (juce::uint64) limit + 1 : (juce::uint64) limit;
+
+        for (; *p >= '0' && *p <= '9'; ++p)
+        {
+            const auto digit = (juce::uint64) (*p - '0');
+
+            if (magnitude > (ceiling - digit) / 10)
+            {
+                magnitude = ceiling;
+                break;
+            }
+
+            magnitude = magnitude * 10 + digit;
+        }
+
+        if (! negative)
+            return (juce::int64) magnitude;
+
+        return magnitude == (juce::uint64) limit + 1 ? std::numeric_limits<juce::int64>::min()
+                                                     : -(juce::int64) magnitude;
+    }
+
+    int saturateToInt (juce::int64 value) noexcept
+    {
+        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
+    }
+
+    template <typename Integer>
+    Integer doubleToWhole (double value) noexcept
+    {
+        // Truncates like a cast, but a NaN gives 0 and out-of-range values saturate rather than being undefined.
+        if (std::isnan (value))
+            return 0;
+
+        constexpr auto lo = (double) std::numeric_limits<Integer>::min();
+        constexpr auto hi = (double) std::numeric_limits<Integer>::max();
+
+        if (value <= lo)  return std::numeric_limits<Integer>::min();
+        if (value >= hi)  return std::numeric_limits<Integer>::max();
+        return (Integer) value;
+    }
+
+    float narrowToFloat (double value) noexcept
+    {
+        // Beyond the float range the value becomes an infinity, which sanitise then replaces.
+        constexpr auto largest = (double) std::numeric_limits<float>::max();
+
+        if (value > largest)   return std::numeric_limits<float>::infinity();
+        if (value < -largest)  return -std::numeric_limits<float>::infinity();
+        return (float) value;
+    }
+
+    float readFloat (const juce::var& value) noexcept
+    {
+        if (value.isString())                  return narrowToFloat (value.toString().getDoubleValue());
+        if (value.isDouble())                  return narrowToFloat ((double) value);
+        if (value.isInt() || value.isInt64())  return (float) (juce::int64) value;
+        if (value.isBool())                    return (bool) value ? 1.0f : 0.0f;
+        return narrowToFloat (value.toString().getDoubleValue());
+    }
+
+    bool readSwitch (const juce::var& value) noexcept
+    {
+        if (value.isBool())                    return (bool) value;
+        if (value.isInt() || value.isInt64())  return (juce::int64) value != 0;
+        if (value.isDouble())                  return (double) value != 0.0;
+
+        const auto text = value.toString();
+        const auto trimmed = text.trim();
+        return parseWholeNumber (text) != 0 || trimmed.equalsIgnoreCase ("true") || trimmed.equalsIgnoreCase ("yes");
+    }
+}
+
+juce::int64 readWholeNumber (const juce::var& value) noexcept
+{
+    if (value.isInt() || value.isInt64())  return (juce::int64) value;
+    if (value.isDouble())                  return doubleToWhole<juce::int64> ((double) value);
+    if (value.isBool())                    return (bool) value ? 1 : 0;
+    return parseWholeNumber (value.toString());
+}
+
+juce::ValueTree presetToValueTree (const PresetRecord& record)
+{
+    juce::ValueTree tree (presetElementName);
+
+    forEachPresetField (record, [&tree] (const char* id, const auto& field)
+    {
+        using Field = std::decay_t<decltype (field)>;
+        const juce::Identifier property (id);
+
+        if constexpr (std::is_same_v<Field, juce::String>)
+            tree.setProperty (property, field, nullptr);
+        else if constexpr (std::is_same_v<Field, float>)
+            // JUCE's double-to-text step is undefined for a NaN; write the text it gives on this platform instead.
+            tree.setProperty (property, std::isnan (field) ? juce::var ("nan") : juce::var ((double) field), nullptr);
+        else if constexpr (std::is_same_v<Field, juce::int64>)
+            tree.setProperty (property, juce::String (field), nullptr);
+        else
+            tree.setProperty (property, field, nullptr);   // bool and int
+    });
+
+    return tree;
+}
+
+PresetRecord presetFromValueTree (const juce::ValueTree& tree)
+{
+    PresetRecord record;
+    record.category = "User";
+
+    forEachPresetField (record, [&tree] (const char* id, auto& field)
+    {
+        using Field = std::decay_t<decltype (field)>;
+        const auto* value = tree.getPropertyPointer (juce::Identifier (id));
+
+        if (value == nullptr)
+            return;
+
+        if constexpr (std::is_same_v<Field, juce::String>)
+            field = value->toString();
+        else if constexpr (std::is_same_v<Field, float>)
+            field = readFloat (*value);
+        else if constexpr (std::is_same_v<Field, juce::int64>)
+            field = readWholeNumber (*value);
+        else if constexpr (std::is_same_v<Field, int>)
+            field = saturateToInt (readWholeNumber (*value));
+        else
+            field = readSwitch (*value);
+    });
+
+    // Stored sounds never switch these on, whatever the text says.
+    record.infinite = false;
+    record.breathe = false;
+
+    sanitise (record);
+    return record;
+}

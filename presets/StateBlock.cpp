@@ -1,0 +1,169 @@
+#include "StateBlock.h"
+#include "PresetXml.h"
+#include "UntrustedXml.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    const juce::Identifier parameterType ("PARAM");
+    const juce::Identifier valueProperty ("value");
+
+    /*  The whole-number reading of stored attributes (leading blanks, a sign, the digits up to the first
+        other character), saturating at the ends of the int range where C's atoi would wrap. */
+    int readWholeNumber (const juce::String& text)
+    {
+        auto p = text.getCharPointer().findEndOfWhitespace();
+        const bool negative = *p == '-';
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+        juce::int64 magnitude = 0;
+
+        for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+            magnitude = juce::jmin (limit, magnitude * 10 + (c - '0'));
+
+        const auto value = negative ? -magnitude : magnitude;
+        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
+    }
+
+    /*  XML forbids an attribute twice in one element, but JUCE's parser keeps both and the tree holds both:
+        it would read the first and save the last, so a restored parameter would not be the one saved next. */
+    bool hasRepeatedProperty (const juce::ValueTree& tree)
+    {
+        std::vector<juce::String> names;
+        names.reserve ((size_t) tree.getNumProperties());
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            names.push_back (tree.getPropertyName (i).toString());
+
+        std::sort (names.begin(), names.end());
+
+        if (std::adjacent_find (names.begin(), names.end()) != names.end())
+            return true;
+
+        for (const auto& child : tree)
+            if (hasRepeatedProperty (child))
+                return true;
+
+        return false;
+    }
+
+    void removeCapturedPresets (juce::ValueTree& parameters)
+    {
+        for (int i = parameters.getNumChildren(); --i >= 0;)
+            if (parameters.getChild (i).getType().toString() == presetElementName)
+                parameters.removeChild (i, nullptr);
+    }
+
+    // NaN slips through the parameters' clamping and snapping, so it never gets that far.
+    void dropNonFiniteParameterValues (juce::ValueTree& parameters)
+    {
+        for (auto child : parameters)
+            if (child.hasType (parameterType) && child.hasProperty (valueProperty)
+                 && ! std::isfinite (child.getProperty (valueProperty).toString().getDoubleValue()))
+                child.removeProperty (valueProperty, nullptr);
+    }
+}
+
+void StateBlock::addPresetState (juce::ValueTree& parameters, int presetIndex, bool presetIsFactory,
+                                 const PresetRecord& capturedPreset)
+{
+    parameters.setProperty (presetIndexAttribute, presetIndex, nullptr);
+    parameters.setProperty (presetIsFactoryAttribute, presetIsFactory, nullptr);
+    parameters.setProperty (versionAttribute, stateVersion, nullptr);
+
+    removeCapturedPresets (parameters);
+    parameters.appendChild (presetToValueTree (capturedPreset), nullptr);
+}
+
+void StateBlock::write (const juce::ValueTree& parameters, juce::MemoryBlock& destination)
+{
+    // JUCE's binary XML form is exactly this block: magic, length, one-line text, zero byte.
+    if (const auto xml = parameters.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, destination);
+}
+
+std::optional<juce::String> StateBlock::readText (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= headerBytes)
+        return std::nullopt;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != magicNumber)
+        return std::nullopt;
+
+    const auto declaredLength = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (declaredLength <= 0)
+        return std::nullopt;
+
+    // A length that claims more than the data is cut to the data; refusing oversized text here keeps the
+    // copy below small.
+    const auto length = juce::jmin (sizeInBytes - headerBytes, (int) declaredLength);
+
+    if (length > UntrustedXml::maxBytes)
+        return std::nullopt;
+
+    // The text ends at the block's zero byte when the length field overshoots it. JUCE keeps a string's
+    // bytes as given and its readers disagree about a malformed sequence, so such text is refused.
+    const auto* text = bytes + headerBytes;
+    const auto textLength = (int) (std::find (text, text + length, '\0') - text);
+
+    if (! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return std::nullopt;
+
+    return juce::String::fromUTF8 (text, textLength);
+}
+
+std::optional<StateBlock::Contents> StateBlock::read (const void* data, int sizeInBytes,
+                                                      const juce::Identifier& parametersType)
+{
+    const auto text = readText (data, sizeInBytes);
+
+    if (! text.has_value())
+        return std::nullopt;
+
+    const auto xml = parseUntrustedXml (*text);
+
+    // Refused by the hardened reader, not XML, or not our parameter state.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parametersType.toString()))
+        return std::nullopt;
+
+    const auto stored = juce::ValueTree::fromXml (*xml);
+
+    if (hasRepeatedProperty (stored))
+        return std::nullopt;
+
+    // Rebuilt under our own type, so a root spelled "PARAMETERS" never renames the parameter state.
+    Contents contents;
+    contents.parameters = juce::ValueTree (parametersType);
+    contents.parameters.copyPropertiesAndChildrenFrom (stored, nullptr);
+
+    const auto& root = contents.parameters;
+
+    contents.presetIndex = root.hasProperty (presetIndexAttribute)
+                               ? readWholeNumber (root.getProperty (presetIndexAttribute).toString())
+                               : -1;
+    contents.presetIsFactory = (bool) root.getProperty (presetIsFactoryAttribute, false);
+
+    for (const auto& child : root)
+    {
+        if (child.getType().toString() == presetElementName)
+        {
+            contents.capturedPreset = presetFromValueTree (child);
+            break;
+        }
+    }
+
+    removeCapturedPresets (contents.parameters);
+    dropNonFiniteParameterValues (contents.parameters);
+    return contents;
+}

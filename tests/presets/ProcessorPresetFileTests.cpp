@@ -1,0 +1,295 @@
+#include "Favourites.h"
+#include "RecordComparison.h"
+#include "ScratchFiles.h"
+#include "TestSupport.h"
+#include "UserPresetFolder.h"
+#include "VeylithAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+    /** What a failed save or load must leave exactly as it was. */
+    struct Snapshot
+    {
+        explicit Snapshot (VeylithAudioProcessor& p)
+            : preset (p.getCurrentPreset()), index (p.getCurrentPresetIndex()), factory (p.isCurrentPresetFactory()),
+              name (p.getCurrentPresetName()), category (p.getCurrentPresetCategory()),
+              userNames (p.getPresetNamesForCategory ("User")), count (p.getNumPresets())
+        {
+        }
+
+        void expectUnchanged (VeylithAudioProcessor& p) const
+        {
+            EXPECT_EQ (firstDifference (p.getCurrentPreset(), preset), juce::String());
+            EXPECT_EQ (p.getCurrentPresetIndex(), index);
+            EXPECT_EQ (p.isCurrentPresetFactory(), factory);
+            EXPECT_EQ (p.getCurrentPresetName(), name);
+            EXPECT_EQ (p.getCurrentPresetCategory(), category);
+            EXPECT_EQ (p.getPresetNamesForCategory ("User"), userNames);
+            EXPECT_EQ (p.getNumPresets(), count);
+        }
+
+        PresetRecord preset;
+        int index;
+        bool factory;
+        juce::String name, category;
+        juce::StringArray userNames;
+        int count;
+    };
+}
+
+TEST (ProcessorPresetFiles, SavingWritesTheCurrentSoundAndMakesItTheCurrentUserPreset)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+    const auto folder = processor.getPresetFolder();
+    processor.selectPresetByIndex (12);
+    processor.setFloatParameter ("tone", 0.123f);
+
+    ASSERT_TRUE (processor.saveUserPresetFile (folder.getChildFile ("Night.txt"), {}, {}));
+
+    const auto file = folder.getChildFile ("Night.vypreset");
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("Night.txt").exists());
+    EXPECT_EQ (processor.getCurrentPresetName(), "User Drift");
+    EXPECT_EQ (processor.getCurrentPresetCategory(), "User");
+    EXPECT_EQ (processor.getCurrentPresetIndex(), 64);
+    EXPECT_FALSE (processor.isCurrentPresetFactory());
+    EXPECT_NEAR (processor.getCurrentPreset().tone, 0.123f, 1e-6f);
+
+    const auto written = UserPresetFolder::readPresetFile (file);
+    ASSERT_TRUE (written.has_value());
+    EXPECT_EQ (written->name, "User Drift");
+    EXPECT_EQ (firstDifference (*written, processor.getCurrentPreset()), juce::String());
+
+    // The same name again replaces the entry in place.
+    processor.setFloatParameter ("tone", 0.5f);
+    ASSERT_TRUE (processor.saveUserPresetFile (folder.getChildFile ("Other.vypreset"), "User Drift", "Dark Space"));
+    EXPECT_EQ (processor.getNumPresets(), 65);
+    EXPECT_EQ (processor.getCurrentPresetIndex(), 64);
+    EXPECT_EQ (processor.getCurrentPresetCategory(), "Dark Space");
+
+    ASSERT_TRUE (processor.saveUserPresetFile (folder.getChildFile ("Loud.VYPRESET"), "Loud", {}));
+    EXPECT_TRUE (folder.getChildFile ("Loud.VYPRESET").existsAsFile());
+    EXPECT_EQ (processor.getCurrentPresetIndex(), 65);
+}
+
+TEST (ProcessorPresetFiles, SavedPresetsAreFoundByTheNextInstance)
+{
+    const TemporaryHome home;
+    PresetRecord saved;
+
+    {
+        VeylithAudioProcessor processor;
+        processor.selectPresetByIndex (20);
+        ASSERT_TRUE (processor.saveUserPresetFile (processor.getPresetFolder().getChildFile ("Bells"), "Bells", "Soft Keys"));
+        saved = processor.getCurrentPreset();
+    }
+
+    VeylithAudioProcessor next;
+    EXPECT_EQ (next.findPresetIndex ("User", "Bells"), 64);
+    next.selectPresetByIndex (64);
+    EXPECT_EQ (firstDifference (next.getCurrentPreset(), saved), juce::String());
+}
+
+TEST (ProcessorPresetFiles, HostileFilesInTheFolderDoNotStopTheProcessor)
+{
+    const TemporaryHome home;
+    const auto folder = UserPresetFolder::locate();
+
+    PresetRecord good;
+    good.name = "Good";
+    ASSERT_TRUE (UserPresetFolder::writePresetFile (good, folder.getChildFile ("good.vypreset")));
+    folder.getChildFile ("bomb.vypreset").replaceWithText (
+        "<!DOCTYPE VEYLITH_PRESET [ <!ENTITY a \"aaaaaaaaaa\"> <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> "
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]><VEYLITH_PRESET name=\"&c;\"/>");
+    folder.getChildFile ("deep.vypreset").replaceWithText (juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000));
+    folder.getChildFile ("..vypreset").replaceWithText ("<VEYLITH_PRESET name=\"../../escape\"/>");
+    folder.getChildFile ("line\nbreak.vypreset").replaceWithText ("<VEYLITH_PRESET name=\"X&#10;F:Cloud Memory\"/>");
+    juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("zero.vypreset"), false);
+
+    VeylithAudioProcessor processor;
+    EXPECT_EQ (processor.getCurrentPresetName(), "First Light Pad");
+    EXPECT_EQ (processor.getPresetNamesForCategory ("User"),
+               (juce::StringArray { "../../escape", "Good", "X\nF:Cloud Memory" }));
+
+    // A name with a line break is kept in memory as a favourite but never written as two keys.
+    processor.selectPresetByIndex (processor.findPresetIndex ("User", "X\nF:Cloud Memory"));
+    EXPECT_TRUE (processor.toggleCurrentPresetFavourite());
+    EXPECT_TRUE (processor.isCurrentPresetFavourite());
+    EXPECT_EQ (processor.getFavouritesFile().loadFileAsString(), juce::String());
+    EXPECT_FALSE (processor.isFavourite ("Cloud Memory", true));
+}
+
+TEST (ProcessorPresetFiles, LoadingAddsOrReplacesByNameAndAppliesTheFile)
+{
+    const TemporaryHome home;
+    ScratchFolder outside;
+
+    {
+        const auto folder = UserPresetFolder::locate();
+
+        for (const auto* name : { "A", "B", "C", "D" })
+        {
+            PresetRecord record;
+            record.name = name;
+            ASSERT_TRUE (UserPresetFolder::writePresetFile (record, folder.getChildFile (juce::String (name) + ".vypreset")));
+        }
+    }
+
+    VeylithAudioProcessor processor;
+    ASSERT_EQ (processor.getNumPresets(), 68);
+
+    PresetRecord replacement;
+    replacement.name = "D";
+    replacement.category = "Dark Space";
+    replacement.cutoff = 640.0f;
+    const auto file = outside.get().getChildFile ("anything.vypreset");
+    ASSERT_TRUE (UserPresetFolder::writePresetFile (replacement, file));
+
+    ASSERT_TRUE (processor.loadUserPresetFile (file));
+    EXPECT_EQ (processor.getCurrentPresetIndex(), 64 + 3);
+    EXPECT_EQ (processor.getNumPresets(), 68);
+    EXPECT_EQ (processor.getCurrentPresetName(), "D");
+    EXPECT_EQ (processor.getCurrentPresetCategory(), "Dark Space");
+    EXPECT_FALSE (processor.isCurrentPresetFactory());
+    EXPECT_EQ (processor.getCurrentPreset().cutoff, 640.0f);
+
+    // A nameless preset is named after its file and joins the list at its end.
+    outside.write ("Nameless Pad.vypreset", "<VEYLITH_PRESET name=\"\"/>");
+    ASSERT_TRUE (processor.loadUserPresetFile (outside.get().getChildFile ("Nameless Pad.vypreset")));
+    EXPECT_EQ (processor.getCurrentPresetName(), "Nameless Pad");
+    EXPECT_EQ (processor.getCurrentPresetCategory(), "User");
+    EXPECT_EQ (processor.getCurrentPresetIndex(), 68);
+}
+
+TEST (ProcessorPresetFiles, AFailedLoadChangesNothing)
+{
+    const TemporaryHome home;
+    ScratchFolder outside;
+    VeylithAudioProcessor processor;
+    processor.selectPresetByIndex (7);
+    const Snapshot before (processor);
+
+    const juce::File files[] = {
+        {},
+        outside.get().getChildFile ("missing.vypreset"),
+        outside.get(),
+        outside.write ("lower.vypreset", "<veylith_preset name=\"x\"/>"),
+        outside.write ("text.vypreset", "name=x"),
+        outside.write ("dtd.vypreset", "<!DOCTYPE VEYLITH_PRESET [<!ENTITY a \"b\">]><VEYLITH_PRESET name=\"&a;\"/>"),
+    };
+
+    for (const auto& file : files)
+        EXPECT_FALSE (processor.loadUserPresetFile (file)) << file.getFullPathName();
+
+    before.expectUnchanged (processor);
+}
+
+TEST (ProcessorPresetFiles, AFailedSaveLeavesListsSoundAndTheOldFileAlone)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+    const auto target = processor.getPresetFolder().getChildFile ("Keep.vypreset");
+    ASSERT_TRUE (processor.saveUserPresetFile (target, "Keep", "User"));
+    const auto oldContent = target.loadFileAsString();
+
+    processor.selectPresetByIndex (30);
+    processor.setFloatParameter ("tone", 0.9f);
+    const Snapshot before (processor);
+
+    {
+        const FileSizeLimit diskFullAfter (200);
+        EXPECT_FALSE (processor.saveUserPresetFile (target, "Keep", "User"));
+        EXPECT_FALSE (processor.saveUserPresetFile (target, "Brand New", "User"));
+    }
+
+    // A read-only folder stops only users without the power to override it.
+    if (::geteuid() != 0)
+    {
+        const auto folder = processor.getPresetFolder();
+        folder.setReadOnly (true);
+        EXPECT_FALSE (processor.saveUserPresetFile (target, "Keep", "User"));
+        EXPECT_FALSE (processor.saveUserPresetFile (folder.getChildFile ("New.vypreset"), "Brand New", "User"));
+        folder.setReadOnly (false);
+    }
+
+    EXPECT_FALSE (processor.saveUserPresetFile ({}, "Nowhere", "User"));
+    EXPECT_FALSE (processor.saveUserPresetFile (processor.getPresetFolder().getChildFile ("missing/x.vypreset"), "Nowhere", "User"));
+
+    before.expectUnchanged (processor);
+    EXPECT_EQ (target.loadFileAsString(), oldContent);
+    EXPECT_EQ (processor.getPresetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (ProcessorPresetFiles, FavouritesFollowTheCurrentPresetAndItsKind)
+{
+    const TemporaryHome home;
+    UserPresetFolder::locate().getChildFile (Favourites::fileName)
+        .replaceWithText ("F:Cloud Memory\r\n\r\n  U:Pad  \r\n   ", false, false, "\n");
+
+    VeylithAudioProcessor processor;
+    const auto file = processor.getFavouritesFile();
+    EXPECT_EQ (file, processor.getPresetFolder().getChildFile ("Favourites.txt"));
+
+    EXPECT_TRUE (processor.isFavourite ("Cloud Memory", true));
+    EXPECT_FALSE (processor.isFavourite ("Cloud Memory", false));
+    EXPECT_TRUE (processor.isFavourite ("Pad", false));
+    EXPECT_FALSE (processor.isCurrentPresetFavourite());
+
+    EXPECT_TRUE (processor.toggleCurrentPresetFavourite());
+    EXPECT_TRUE (processor.isCurrentPresetFavourite());
+    EXPECT_EQ (file.loadFileAsString(), "F:Cloud Memory\r\nU:Pad\r\nF:First Light Pad");
+
+    EXPECT_FALSE (processor.toggleCurrentPresetFavourite());
+    EXPECT_FALSE (processor.isCurrentPresetFavourite());
+    EXPECT_EQ (file.loadFileAsString(), "F:Cloud Memory\r\nU:Pad");
+
+    // A directly applied sound is not a factory preset: its key is a user key.
+    PresetRecord generated;
+    generated.name = "Dawn Veil 1";
+    processor.applyPreset (generated);
+    EXPECT_TRUE (processor.toggleCurrentPresetFavourite());
+    EXPECT_EQ (file.loadFileAsString(), "F:Cloud Memory\r\nU:Pad\r\nU:Dawn Veil 1");
+    EXPECT_FALSE (processor.isFavourite ("Dawn Veil 1", true));
+}
+
+TEST (ProcessorPresetFiles, TwoInstancesKeepEachOthersFavourites)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor first, second;
+
+    first.selectPresetByIndex (2);
+    EXPECT_TRUE (first.toggleCurrentPresetFavourite());
+    second.selectPresetByIndex (9);
+    EXPECT_TRUE (second.toggleCurrentPresetFavourite());
+
+    EXPECT_EQ (second.getFavouritesFile().loadFileAsString(), "F:Black Nebula\r\nF:Cloud Memory");
+
+    VeylithAudioProcessor third;
+    EXPECT_TRUE (third.isFavourite ("Cloud Memory", true));
+    EXPECT_TRUE (third.isFavourite ("Black Nebula", true));
+}
+
+TEST (ProcessorPresetFiles, WithoutAnApplicationDataFolderEverythingStaysInMemory)
+{
+    const TemporaryHome home;
+    const auto homeIsAFile = home.getFolder().getChildFile ("file");
+    homeIsAFile.replaceWithText ("x");
+    setenv ("HOME", homeIsAFile.getFullPathName().toRawUTF8(), 1);
+
+    VeylithAudioProcessor processor;
+    EXPECT_EQ (processor.getPresetFolder(), juce::File());
+    EXPECT_EQ (processor.getFavouritesFile(), juce::File());
+    EXPECT_EQ (processor.getCurrentPresetName(), "First Light Pad");
+    EXPECT_EQ (processor.getNumPresets(), 64);
+
+    EXPECT_TRUE (processor.toggleCurrentPresetFavourite());
+    EXPECT_TRUE (processor.isCurrentPresetFavourite());
+    EXPECT_FALSE (processor.saveUserPresetFile (processor.getPresetFolder().getChildFile ("x.vypreset"), "x", {}));
+    EXPECT_FALSE (juce::File ("/Favourites.txt").exists());
+    EXPECT_FALSE (juce::File ("/x.vypreset").exists());
+}

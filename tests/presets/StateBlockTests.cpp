@@ -1,0 +1,366 @@
+#include "RecordComparison.h"
+#include "StateBlock.h"
+#include "TestSupport.h"
+#include "VeylithAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    juce::MemoryBlock stateOf (VeylithAudioProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    void restore (VeylithAudioProcessor& processor, const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    /** "VC2!", the length field (the text's byte count unless given), the text, a zero byte. */
+    juce::MemoryBlock frame (const juce::String& text, std::optional<juce::int32> lengthField = {})
+    {
+        juce::MemoryOutputStream out;
+        out.write ("VC2!", 4);
+        out.writeInt (lengthField.value_or ((juce::int32) text.getNumBytesAsUTF8()));
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    juce::String textOf (const juce::MemoryBlock& block)
+    {
+        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    }
+
+    std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+    {
+        return juce::parseXML (textOf (block));
+    }
+
+    juce::String header() { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> "; }
+
+    float parameter (VeylithAudioProcessor& p, const char* id)   { return p.getFloatParameter (id, -1.0f); }
+
+    bool atDefault (VeylithAudioProcessor& p, const char* id)
+    {
+        auto* param = p.getParameterState().getParameter (id);
+        return param->getValue() == param->getDefaultValue();
+    }
+
+    /** Counts the change gestures the processor reports to the host. */
+    struct GestureCounter : juce::AudioProcessorListener
+    {
+        explicit GestureCounter (juce::AudioProcessor& p) : processor (p)   { processor.addListener (this); }
+        ~GestureCounter() override                                         { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override   { ++gestures; }
+
+        juce::AudioProcessor& processor;
+        int gestures = 0;
+    };
+
+    /** A sound that only the captured record can bring back: off the library, record-only fields changed. */
+    void makeUnusualSound (VeylithAudioProcessor& processor)
+    {
+        processor.selectPresetByIndex (12);
+        auto record = processor.getCurrentPreset();
+        record.name = "Hand Made";
+        record.category = "Night";
+        record.cutoff = 555.5f;
+        record.seed = 987654321;
+        record.unisonVoices = 9;
+        processor.applyPreset (record);
+        processor.setFloatParameter ("output", 0.3f);
+        processor.setBoolParameter ("quenraMode", true);
+        processor.setFloatParameter ("tone", 0.77f);
+    }
+}
+
+TEST (StateBlock, FreshInstanceWritesTheSpecifiedLayout)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+
+    juce::MemoryBlock block;
+    block.setSize (100000, true);   // former content is replaced, not appended to
+    processor.getStateInformation (block);
+
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String ((const char*) bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = textOf (block);
+    EXPECT_TRUE (text.startsWith (header() + "<Parameters factoryPresetIndex=\"0\" currentPresetIsFactory=\"1\" "
+                                             "presetStateVersion=\"2\"><PARAM id=\"air\" value=\"")) << text;
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_TRUE (text.contains ("<PARAM id=\"quenraMode\" value=\"0.0\"/>"));
+    EXPECT_TRUE (text.endsWith ("/></Parameters>"));
+
+    const auto xml = xmlOf (block);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 28);
+    EXPECT_EQ (xml->getChildElement (26)->getTagName(), "PARAM");
+    const auto* captured = xml->getChildElement (27);
+    EXPECT_EQ (captured->getTagName(), "VEYLITH_PRESET");
+    EXPECT_EQ (captured->getStringAttribute ("name"), "First Light Pad");
+    EXPECT_EQ (captured->getStringAttribute ("category"), "Ambient Pads");
+    EXPECT_EQ (captured->getNumAttributes(), 92);
+}
+
+TEST (StateBlock, BookkeepingFollowsTheCurrentPreset)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+
+    processor.selectPresetByIndex (3);
+    auto xml = xmlOf (stateOf (processor));
+    EXPECT_EQ (xml->getStringAttribute ("factoryPresetIndex"), "3");
+    EXPECT_EQ (xml->getStringAttribute ("currentPresetIsFactory"), "1");
+    EXPECT_EQ (xml->getStringAttribute ("presetStateVersion"), "2");
+    EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1)->getStringAttribute ("name"), "Soft Cathedral");
+
+    PresetRecord generated;
+    generated.name = "Dawn Veil 1";
+    processor.applyPreset (generated);
+    xml = xmlOf (stateOf (processor));
+    EXPECT_EQ (xml->getStringAttribute ("factoryPresetIndex"), "-1");
+    EXPECT_EQ (xml->getStringAttribute ("currentPresetIsFactory"), "0");
+}
+
+TEST (StateBlock, ANewInstanceRestoresTheSameSoundAndTheSameBytesWithoutGestures)
+{
+    const TemporaryHome home;
+    juce::MemoryBlock saved;
+    PresetRecord savedSound;
+
+    {
+        VeylithAudioProcessor original;
+        makeUnusualSound (original);
+        saved = stateOf (original);
+        savedSound = original.captureCurrentPreset();
+    }
+
+    VeylithAudioProcessor restored;
+    restored.takePendingPreset();
+    const GestureCounter counter (restored);
+    restore (restored, saved);
+
+    EXPECT_EQ (counter.gestures, 0);
+    EXPECT_EQ (stateOf (restored), saved);
+    EXPECT_EQ (firstDifference (restored.getCurrentPreset(), savedSound), juce::String());
+    EXPECT_EQ (firstDifference (restored.captureCurrentPreset(), savedSound), juce::String());
+    EXPECT_EQ (restored.getCurrentPresetName(), "Hand Made");
+    EXPECT_EQ (restored.getCurrentPresetCategory(), "Night");
+    EXPECT_EQ (restored.getCurrentPresetIndex(), -1);
+    EXPECT_FALSE (restored.isCurrentPresetFactory());
+    EXPECT_NEAR (parameter (restored, "output"), 0.3f, 1e-6f);
+    EXPECT_TRUE (restored.getBoolParameter ("quenraMode", false));
+    EXPECT_NEAR (parameter (restored, "tone"), 0.77f, 1e-6f);
+    EXPECT_EQ (restored.getParameterState().state.getType().toString(), "Parameters");
+}
+
+TEST (StateBlock, ARestoreReachesTheEngineOnlyThroughTheHandOver)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor source;
+    makeUnusualSound (source);
+    const auto block = stateOf (source);
+
+    VeylithAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    const auto engineBefore = processor.getEngine().getPreset();
+
+    restore (processor, block);
+    EXPECT_EQ (firstDifference (processor.getEngine().getPreset(), engineBefore), juce::String());
+
+    // The next block takes the whole record at its start.
+    juce::AudioBuffer<float> buffer (2, 0);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (firstDifference (processor.getEngine().getPreset(), processor.getCurrentPreset()), juce::String());
+    EXPECT_EQ (processor.getEngine().getPreset().cutoff, 555.5f);
+    EXPECT_FLOAT_EQ (processor.getEngine().masterLevel, processor.getCurrentPreset().gain);
+}
+
+TEST (StateBlock, WithoutACapturedSoundTheStoredIndexSelectsAPreset)
+{
+    const TemporaryHome home;
+
+    struct Case { const char* index; const char* expectedName; int expectedIndex; bool factory; };
+    const Case cases[] = {
+        { "5",    "Pastel Orbit",   5,   true },
+        { "63",   "Pressure Halo",  63,  true },
+        { " +38", "Tidal Chords",   38,  true },
+        { "64",   "Cloud Memory",   64,  true },    // names no preset: the current one stays
+        { "200",  "Cloud Memory",   200, true },
+        { "-7",   "Cloud Memory",   -7,  true },
+        { "99999999999", "Cloud Memory", std::numeric_limits<int>::max(), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        VeylithAudioProcessor processor;
+        processor.selectPresetByIndex (2);
+        processor.setFloatParameter ("output", 0.9f);
+
+        restore (processor, frame (header() + "<Parameters factoryPresetIndex=\"" + c.index + "\">"
+                                   "<PARAM id=\"width\" value=\"0.125\"/><PARAM id=\"quenraMode\" value=\"1\"/></Parameters>"));
+
+        EXPECT_EQ (processor.getCurrentPresetName(), c.expectedName) << c.index;
+        EXPECT_EQ (processor.getCurrentPresetIndex(), c.expectedIndex) << c.index;
+        EXPECT_EQ (processor.isCurrentPresetFactory(), c.factory) << c.index;
+
+        // The stored tree then sets every parameter: the stored ones, and defaults for the rest.
+        EXPECT_NEAR (parameter (processor, "width"), 0.125f, 1e-6f);
+        EXPECT_TRUE (processor.getBoolParameter ("quenraMode", false));
+        EXPECT_TRUE (atDefault (processor, "output"));
+        EXPECT_TRUE (atDefault (processor, "tone"));
+    }
+}
+
+TEST (StateBlock, ACapturedSoundComesBackUnderItsOwnNameWhateverTheIndexSays)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+
+    restore (processor, frame (header() + "<Parameters factoryPresetIndex=\"3\" currentPresetIsFactory=\"yes\">"
+                               "<veylith_preset name=\"Not Me\"/>"
+                               "<VEYLITH_PRESET name=\"X\" category=\"Y\" cutoff=\"1e39\" tone=\"nan\"/>"
+                               "<VEYLITH_PRESET name=\"Stale\"/></Parameters>"));
+
+    EXPECT_EQ (processor.getCurrentPresetName(), "X");
+    EXPECT_EQ (processor.getCurrentPresetCategory(), "Y");
+    EXPECT_EQ (processor.getCurrentPresetIndex(), 3);
+    EXPECT_TRUE (processor.isCurrentPresetFactory());
+    EXPECT_EQ (processor.getCurrentPreset().cutoff, 3200.0f);   // repaired by the reader
+    EXPECT_EQ (processor.getCurrentPreset().tone, 0.5f);
+
+    // Only one captured sound is ever saved, and it is the current one.
+    const auto xml = xmlOf (stateOf (processor));
+    int captured = 0;
+
+    for (auto* child : xml->getChildIterator())
+        captured += child->getTagName() == "VEYLITH_PRESET" ? 1 : 0;
+
+    EXPECT_EQ (captured, 1);
+    EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1)->getStringAttribute ("name"), "X");
+}
+
+TEST (StateBlock, BlocksWithoutTheFormAreIgnored)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+    makeUnusualSound (processor);
+    const auto before = stateOf (processor);
+    const auto preset = processor.getCurrentPreset();
+
+    auto wrongMagic = frame (header() + "<Parameters factoryPresetIndex=\"5\"/>");
+    static_cast<char*> (wrongMagic.getData())[3] = '?';
+
+    // A byte that starts a two-byte sequence, followed by one that cannot continue it.
+    auto malformed = frame (header() + "<Parameters factoryPresetIndex=\"5\"><PARAM id=\"drift\" value=\"?.25\"/></Parameters>");
+    auto* malformedBytes = static_cast<char*> (malformed.getData());
+    *std::find (malformedBytes, malformedBytes + malformed.getSize(), '?') = '\xc9';
+
+    const auto deep = juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000);
+    const juce::String entityBomb =
+        "<!DOCTYPE Parameters [ <!ENTITY a \"aaaaaaaaaa\"> <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> "
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]><Parameters factoryPresetIndex=\"5\" x=\"&c;\"/>";
+
+    const juce::MemoryBlock blocks[] = {
+        {},
+        juce::MemoryBlock ("VC2!\x05\0\0\0", 8),
+        wrongMagic,
+        frame (header() + "<Parameters factoryPresetIndex=\"5\"/>", 0),
+        frame (header() + "<Parameters factoryPresetIndex=\"5\"/>", -1),
+        frame (header() + "<Parameters factoryPresetIndex=\"5\"/>", std::numeric_limits<juce::int32>::min()),
+        frame ("factoryPresetIndex=5"),
+        frame (header() + "<Foo factoryPresetIndex=\"5\"/>"),
+        frame (header() + "<Parameters factoryPresetIndex=\"5\">"),
+        frame (header() + entityBomb),
+        frame (header() + "<Parameters factoryPresetIndex=\"5\">" + deep + "</Parameters>"),
+        frame (header() + "<Parameters factoryPresetIndex=\"5\"/>", 20),   // the length cuts the text short
+        malformed,
+        frame (header() + "<Parameters factoryPresetIndex=\"5\"><PARAM id=\"attack\" value=\"0.1\" value=\"0.9\"/></Parameters>"),
+    };
+
+    for (const auto& block : blocks)
+    {
+        restore (processor, block);
+        EXPECT_EQ (stateOf (processor), before) << textOf (block).substring (0, 80);
+        EXPECT_EQ (firstDifference (processor.getCurrentPreset(), preset), juce::String());
+    }
+
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_EQ (stateOf (processor), before);
+}
+
+TEST (StateBlock, AcceptsTheRootInAnyLetterCaseButKeepsTheParameterStateType)
+{
+    const TemporaryHome home;
+
+    for (const auto* root : { "PARAMETERS", "parameters" })
+    {
+        VeylithAudioProcessor processor;
+        restore (processor, frame (header() + "<" + root + " factoryPresetIndex=\"5\"/>"));
+
+        EXPECT_EQ (processor.getCurrentPresetName(), "Pastel Orbit") << root;
+        EXPECT_EQ (processor.getParameterState().state.getType().toString(), "Parameters");
+        EXPECT_EQ (xmlOf (stateOf (processor))->getTagName(), "Parameters");
+    }
+}
+
+TEST (StateBlock, ALengthFieldBeyondTheDataIsCutToTheData)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor source;
+    source.selectPresetByIndex (40);
+    auto block = stateOf (source);
+
+    // A host that keeps its own data after the block, and a length field that claims more than there is.
+    auto lying = block;
+    juce::ByteOrder::littleEndianInt (lying.getData());
+    static_cast<juce::uint32*> (lying.getData())[1] = (juce::uint32) block.getSize() + 1000;
+    block.append ("\0\0\0\0\0\0\0\0JUCEPrivateData", 23);
+
+    for (const auto& b : { block, lying })
+    {
+        VeylithAudioProcessor processor;
+        restore (processor, b);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Obsidian Pad");
+        EXPECT_EQ (processor.getCurrentPresetIndex(), 40);
+    }
+}
+
+TEST (StateBlock, NonFiniteParameterValuesFallBackToTheDefault)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+
+    restore (processor, frame (header() + "<Parameters factoryPresetIndex=\"-1\">"
+                               "<PARAM id=\"tone\" value=\"nan\"/><PARAM id=\"width\" value=\"-inf\"/>"
+                               "<PARAM id=\"output\" value=\"inf\"/><PARAM id=\"depth\" value=\"0.25\"/>"
+                               "<VEYLITH_PRESET name=\"N\"/></Parameters>"));
+
+    EXPECT_TRUE (atDefault (processor, "tone"));
+    EXPECT_TRUE (atDefault (processor, "width"));
+    EXPECT_TRUE (atDefault (processor, "output"));
+    EXPECT_NEAR (parameter (processor, "depth"), 0.25f, 1e-6f);
+
+    for (const auto* id : { "tone", "width", "output" })
+        EXPECT_TRUE (std::isfinite (parameter (processor, id))) << id;
+
+    const auto text = textOf (stateOf (processor));
+
+    for (const auto* nonFinite : { "\"nan\"", "\"-nan\"", "\"inf\"", "\"-inf\"" })
+        EXPECT_FALSE (text.contains (nonFinite)) << nonFinite;
+}

@@ -1,0 +1,89 @@
+#include "UntrustedXml.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::String nested (int levels, const juce::String& opening = "<a>", const juce::String& closing = "</a>")
+    {
+        juce::String text;
+        text.preallocateBytes ((size_t) levels * (size_t) (opening.length() + closing.length()) + 8);
+
+        for (int i = 0; i < levels; ++i)
+            text << opening;
+
+        text << "x";
+
+        for (int i = 0; i < levels; ++i)
+            text << closing;
+
+        return text;
+    }
+}
+
+TEST (UntrustedXml, ParsesTheDocumentsWeWrite)
+{
+    const juce::String stateLike =
+        R"(<?xml version="1.0" encoding="UTF-8"?> <Parameters factoryPresetIndex="0" currentPresetIsFactory="1")"
+        R"( presetStateVersion="2"><PARAM id="air" value="0.5"/><PARAM id='tone' value='0.25'/>)"
+        R"(<VEYLITH_PRESET name="Salt &amp; Pepper &lt;3&gt; &quot;x&quot; &#233;&#10;&#x2605;" seed="7"/></Parameters>)";
+
+    auto xml = parseUntrustedXml (stateLike);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Parameters");
+    EXPECT_EQ (xml->getNumChildElements(), 3);
+    EXPECT_EQ (xml->getChildElement (2)->getStringAttribute ("name"),
+               juce::String (juce::CharPointer_UTF8 ("Salt & Pepper <3> \"x\" \xc3\xa9\n\xe2\x98\x85")));
+
+    const juce::String withComments = "\r\n<!-- written by hand -->\n<?pi data?>\n<BANK a=\"1\">\n  <!-- a child -->\n"
+                                      "  <VEYLITH_PRESET name=\"A\"\n      category=\"B\" />\n  <![CDATA[ <not> &markup; ]]>\n</BANK >\ntrailing text";
+    xml = parseUntrustedXml (withComments);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "BANK");
+    EXPECT_EQ (xml->getChildByName ("VEYLITH_PRESET")->getStringAttribute ("category"), "B");
+}
+
+TEST (UntrustedXml, NestingUpToTheLimitIsParsedAndOneLevelMoreIsRefused)
+{
+    EXPECT_NE (parseUntrustedXml (nested (UntrustedXml::maxDepth)), nullptr);
+    EXPECT_EQ (parseUntrustedXml (nested (UntrustedXml::maxDepth + 1)), nullptr);
+    EXPECT_STREQ (findReasonToRefuseXml (nested (UntrustedXml::maxDepth + 1)), "its elements are nested too deeply");
+}
+
+TEST (UntrustedXml, HostileDocumentsAreRefusedBeforeParsing)
+{
+    const juce::String bomb = R"(<?xml version="1.0"?><!DOCTYPE VEYLITH_PRESET [ <!ENTITY a "aaaaaaaaaa">)"
+                              R"( <!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"> <!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"> ]>)"
+                              R"(<VEYLITH_PRESET name="&b;"/>)";
+
+    const juce::String fiftyMegabytes = "<VEYLITH_PRESET name=\"" + juce::String::repeatedString ("a", 50 << 20) + "\"/>";
+
+    const struct { const char* what; juce::String text; } cases[] = {
+        { "entity expansion bomb", bomb },
+        { "external entity", R"(<!DOCTYPE x [<!ENTITY e SYSTEM "/etc/hostname">]><x name="&e;"/>)" },
+        { "external DTD", R"(<?xml version="1.0"?><!doctype x SYSTEM "/etc/passwd"><x/>)" },
+        { "entity declared in a comment", R"(<!-- <!EnTiTy x "y"> --><x/>)" },
+        { "10,000 nested elements", nested (10000) },
+        { "nesting hidden from a naive tag scan", nested (10000, "<a <!-- /> -->>") },
+        { "50 MB of text", fiftyMegabytes },
+        { "undeclared entity", R"(<x name="&e;"/>)" },
+        { "reference beyond Unicode", R"(<x name="&#x110000;"/>)" },
+        { "reference to a surrogate", R"(<x name="&#55296;"/>)" },
+        { "reference to nothing", R"(<x name="&#;"/>)" },
+        { "other markup declaration", R"(<x><!ELEMENT x ANY></x>)" },
+        { "mismatched end tag", "<a><b></a></b>" },
+        { "unclosed element", "<a><b/>" },
+        { "'<' in an attribute value", R"(<a name="<b>"/>)" },
+        { "unquoted attribute value", "<a name=b/>" },
+        { "too many elements", "<a>" + juce::String::repeatedString ("<b/>", UntrustedXml::maxElements) + "</a>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_NE (findReasonToRefuseXml (c.text), nullptr) << c.what;
+        EXPECT_EQ (parseUntrustedXml (c.text), nullptr) << c.what;
+    }
+
+    EXPECT_STREQ (findReasonToRefuseXml (bomb), "it declares a DTD or entities");
+    EXPECT_STREQ (findReasonToRefuseXml (fiftyMegabytes), "it is larger than any document we write");
+}

@@ -1,0 +1,207 @@
+#include "PresetXml.h"
+#include "RecordComparison.h"
+#include "ScratchFiles.h"
+#include "TestSupport.h"
+#include "UserPresetFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::String presetText (const juce::String& attributes, const juce::String& root = "VEYLITH_PRESET")
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + " " + attributes + "/>\n";
+    }
+
+    juce::StringArray namesOf (const juce::Array<PresetRecord>& presets)
+    {
+        juce::StringArray names;
+
+        for (const auto& p : presets)
+            names.add (p.name);
+
+        return names;
+    }
+
+    /** Points HOME somewhere for as long as it lives. */
+    struct ScopedHome
+    {
+        explicit ScopedHome (const juce::String& home)   { setenv ("HOME", home.toRawUTF8(), 1); }
+        ~ScopedHome()                                     { setenv ("HOME", previous.toRawUTF8(), 1); }
+
+        juce::String previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    };
+}
+
+TEST (UserPresetFolder, IsCreatedUnderTheHomeFolderAndNowhereElse)
+{
+    const TemporaryHome home;
+    const auto expected = home.getFolder().getChildFile (".config/Talvik Vurezar/Veylith/Presets");
+
+    EXPECT_EQ (UserPresetFolder::getPath(), expected);
+    EXPECT_FALSE (expected.exists());
+
+    EXPECT_EQ (UserPresetFolder::locate(), expected);
+    EXPECT_TRUE (expected.isDirectory());
+    EXPECT_EQ (home.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 0);
+}
+
+TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
+{
+    ScratchFolder scratch;
+    const auto notAFolder = scratch.write ("home-is-a-file", "x");
+
+    // An empty HOME makes JUCE resolve the folder at the file-system root.
+    juce::StringArray homes { notAFolder.getFullPathName(), scratch.get().getChildFile ("missing/home").getFullPathName() };
+
+    if (! juce::File ("/.config").exists())
+        homes.add ({});
+
+    for (const auto& home : homes)
+    {
+        const ScopedHome scopedHome (home);
+        EXPECT_EQ (UserPresetFolder::getPath(), juce::File()) << home;
+        EXPECT_EQ (UserPresetFolder::locate(), juce::File()) << home;
+        EXPECT_TRUE (UserPresetFolder::scan (UserPresetFolder::locate()).isEmpty());
+        EXPECT_EQ (UserPresetFolder::proposedFileFor (UserPresetFolder::getPath(), "Pad"), juce::File());
+    }
+
+    EXPECT_FALSE (juce::File ("/.config/Talvik Vurezar").exists());
+    EXPECT_FALSE (juce::File ("/Talvik Vurezar").exists());
+    EXPECT_EQ (scratch.listNames(), juce::StringArray { "home-is-a-file" });
+}
+
+TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
+{
+    ScratchFolder scratch;
+    const auto deep = juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000);
+    const juce::String entityBomb =
+        "<?xml version=\"1.0\"?><!DOCTYPE VEYLITH_PRESET [ <!ENTITY a \"aaaaaaaaaa\"> "
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> <!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]>"
+        "<VEYLITH_PRESET name=\"&b;\"/>";
+
+    scratch.write ("b.vypreset", presetText ("name=\"Bravo\" category=\"Dark Space\""));
+    scratch.write ("A.VYPRESET", presetText ("name=\"Alpha\""));
+    scratch.write ("c.vypreset", presetText ("name=\"\" category=\"\""));
+    scratch.write ("d.vypreset", presetText ("category=\"Soft Keys\""));
+    scratch.write ("e1.vypreset", presetText ("name=\"Twin\" tone=\"0.25\""));
+    scratch.write ("e2.vypreset", presetText ("name=\"Twin\" tone=\"0.75\""));
+    scratch.write ("f.vypreset", presetText ("name=\"Lower\"", "veylith_preset"));
+    scratch.write ("g.vypreset", presetText ("name=\"Other\"", "PRESET"));
+    scratch.write ("h.vypreset", "not xml at all");
+    scratch.write ("i.vypreset", entityBomb);
+    scratch.write ("j.vypreset", deep);
+    scratch.write ("k.vypreset", {});
+    scratch.write ("l.txt", presetText ("name=\"Wrong Extension\""));
+    scratch.get().getChildFile ("m.vypreset").createDirectory();
+    juce::File ("/dev/zero").createSymbolicLink (scratch.get().getChildFile ("n.vypreset"), false);
+
+    const auto presets = UserPresetFolder::scan (scratch.get());
+
+    EXPECT_EQ (namesOf (presets), (juce::StringArray { "Alpha", "Bravo", "c", "First Light Pad", "Twin", "Twin" }));
+    ASSERT_EQ (presets.size(), 6);
+    EXPECT_EQ (presets[0].category, "User");          // no category attribute
+    EXPECT_EQ (presets[1].category, "Dark Space");
+    EXPECT_EQ (presets[2].category, "User");          // empty name and category
+    EXPECT_EQ (presets[3].category, "Soft Keys");     // no name: the reader's default name
+    EXPECT_FLOAT_EQ (presets[4].tone, 0.25f);
+    EXPECT_FLOAT_EQ (presets[5].tone, 0.75f);
+}
+
+TEST (UserPresetFolder, WrittenFileHasThePresetDocumentFormAndReadsBackTheSameRecord)
+{
+    ScratchFolder scratch;
+    PresetRecord record;
+    record.name = juce::String::fromUTF8 ("Salt & \"Pepper\" <3> caf\xc3\xa9\nline two");
+    record.category = "Dark Space";
+    record.cutoff = 1234.5f;
+    record.seed = -42;
+    record.osc2Coarse = -12;
+
+    const auto file = scratch.get().getChildFile ("Salt.vypreset");
+    ASSERT_TRUE (UserPresetFolder::writePresetFile (record, file));
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto text = bytes.toString();
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VEYLITH_PRESET name=\""));
+    EXPECT_TRUE (text.endsWith ("\"/>\r\n"));
+    EXPECT_FALSE (text.replace ("\r\n", {}).containsAnyOf ("\r\n"));
+
+    // Attributes wrap onto lines indented to the column of the first attribute.
+    juce::StringArray lines;
+    lines.addTokens (text, "\r\n", {});
+    lines.removeEmptyStrings();
+    ASSERT_GT (lines.size(), 3);
+
+    for (int i = 2; i < lines.size(); ++i)
+        EXPECT_TRUE (lines[i].startsWith ("                ") && lines[i][16] != ' ') << lines[i];
+
+    const auto read = UserPresetFolder::readPresetFile (file);
+    ASSERT_TRUE (read.has_value());
+    EXPECT_EQ (firstDifference (*read, record), juce::String());
+    EXPECT_EQ (scratch.listNames(), juce::StringArray { "Salt.vypreset" });
+}
+
+TEST (UserPresetFolder, ReadingRefusesWhatIsNotAPresetFile)
+{
+    ScratchFolder scratch;
+
+    EXPECT_FALSE (UserPresetFolder::readPresetFile (scratch.get().getChildFile ("missing.vypreset")).has_value());
+    EXPECT_FALSE (UserPresetFolder::readPresetFile (scratch.get()).has_value());
+    EXPECT_FALSE (UserPresetFolder::readPresetFile (juce::File()).has_value());
+    EXPECT_FALSE (UserPresetFolder::readPresetFile (scratch.write ("big.vypreset",
+                      presetText ("name=\"" + juce::String::repeatedString ("x", 2 << 20) + "\""))).has_value());
+
+    // The parser never opens another file, however the document asks.
+    const auto secret = scratch.write ("secret.txt", "secret");
+    const auto external = scratch.write ("external.vypreset",
+        "<?xml version=\"1.0\"?><!DOCTYPE VEYLITH_PRESET SYSTEM \"" + secret.getFullPathName() + "\">"
+        "<VEYLITH_PRESET name=\"x\"/>");
+    EXPECT_FALSE (UserPresetFolder::readPresetFile (external).has_value());
+}
+
+TEST (UserPresetFolder, PresetExtensionIsForcedOnlyWhenMissing)
+{
+    const juce::File folder ("/presets");
+
+    struct Case { const char* given; const char* written; };
+    const Case cases[] = {
+        { "Night.txt",      "Night.vypreset" },
+        { "Night",          "Night.vypreset" },
+        { "x.VYPRESET",     "x.VYPRESET" },
+        { "a.b.vypreset",   "a.b.vypreset" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (UserPresetFolder::withPresetExtension (folder.getChildFile (c.given)), folder.getChildFile (c.written)) << c.given;
+}
+
+TEST (UserPresetFolder, ProposedFileIsALegalNameDirectlyInsideTheFolder)
+{
+    ScratchFolder scratch;
+    const auto& folder = scratch.get();
+
+    struct Case { const char* presetName; const char* fileName; };
+    const Case cases[] = {
+        { "First Light Pad",  "First Light Pad.vypreset" },
+        { "Dawn Veil 12",     "Dawn Veil 12.vypreset" },
+        { "../../x",          "....x.vypreset" },
+        { "/etc/passwd",      "etcpasswd.vypreset" },
+        { "~/x",              "~x.vypreset" },
+        { "~",                "~.vypreset" },
+        { "a\\b/c",           "abc.vypreset" },
+        { "..",               "...vypreset" },
+        { "",                 "Veylith Preset.vypreset" },
+        { "///",              "Veylith Preset.vypreset" },
+        { "  ",               "Veylith Preset.vypreset" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto proposed = UserPresetFolder::proposedFileFor (folder, c.presetName);
+        EXPECT_EQ (proposed.getParentDirectory(), folder) << c.presetName;
+        EXPECT_EQ (proposed.getFileName(), c.fileName) << c.presetName;
+    }
+}
