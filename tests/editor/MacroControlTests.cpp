@@ -202,6 +202,7 @@ TEST (MacroControls, EditsReachTheHostAsCompleteGestures)
 
     {
         GestureCounter gestures (f.parameter ("depth"));
+        const auto start = f.raw ("depth");
         knob.mouseDown (mouseEventAt (knob, { 40, 50 }));
         knob.mouseUp (mouseEventAt (knob, { 40, 50 }));
         EXPECT_EQ (gestures.changes, 0);   // a press alone writes nothing
@@ -213,7 +214,7 @@ TEST (MacroControls, EditsReachTheHostAsCompleteGestures)
 
         EXPECT_EQ (gestures.begins, 3);
         EXPECT_EQ (gestures.ends, 3);
-        EXPECT_NEAR (f.raw ("depth"), 0.643f, 1e-6f);
+        EXPECT_NEAR (f.raw ("depth"), start + 0.068f + 0.075f, 1e-6f);
     }
 
     // Closing the window in the middle of a drag still ends the host's gesture.
