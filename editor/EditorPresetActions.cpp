@@ -1,12 +1,12 @@
 // INSPIRE, EVOLVE, SAVE and LOAD: the actions on the current sound as a whole, with the asynchronous file dialogs.
 
 #include "VeylithAudioProcessorEditor.h"
+#include "UserPresetFolder.h"
 #include "VeylithAudioProcessor.h"
 
 namespace
 {
     const juce::String presetExtension { ".vypreset" };
-    const juce::String fallbackFileName { "Veylith Preset" };
 }
 
 void VeylithAudioProcessorEditor::inspire()
@@ -31,22 +31,9 @@ void VeylithAudioProcessorEditor::evolve()
 //==============================================================================
 juce::File VeylithAudioProcessorEditor::getProposedSaveFile() const
 {
-    const auto folder = audioProcessor.getPresetFolder();
-    auto name = audioProcessor.getCurrentPresetName();
-
-    // A name read from a foreign file may hold separators, "..", or a leading "~": propose a plain file in
-    // the folder instead of a path elsewhere.
-    name = juce::File::createLegalFileName (name).trimCharactersAtStart ("~").trim();
-
-    if (name.isEmpty() || name.containsOnly ("."))
-        name = fallbackFileName;
-
-    const auto proposed = folder.getChildFile (name + presetExtension);
-
-    if (proposed.getParentDirectory() != folder)
-        return folder.getChildFile (fallbackFileName + presetExtension);
-
-    return proposed;
+    // The folder's path is built without creating anything, and the name follows the library's own rule for
+    // saved files, so a name read from a foreign file cannot propose a path outside the folder.
+    return UserPresetFolder::proposedFileFor (UserPresetFolder::getPath(), audioProcessor.getCurrentPresetName());
 }
 
 void VeylithAudioProcessorEditor::openSaveDialog()
@@ -60,7 +47,7 @@ void VeylithAudioProcessorEditor::openSaveDialog()
 
 void VeylithAudioProcessorEditor::openLoadDialog()
 {
-    launchChooser (std::make_shared<juce::FileChooser> ("Load Veylith preset", audioProcessor.getPresetFolder(), "*" + presetExtension),
+    launchChooser (std::make_shared<juce::FileChooser> ("Load Veylith preset", UserPresetFolder::getPath(), "*" + presetExtension),
                    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                    makeLoadCompletion());
 }
