@@ -19,7 +19,7 @@ configure_and_build () {   # folder, then extra CMake arguments
 
 # Main suite: unit, engine and host-level tests against the Release build of the plug-in.
 configure_and_build build/test -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+ctest --test-dir build/test --output-on-failure --parallel "$jobs" --label-exclude editor
 
 if $quick; then
     exit 0
@@ -44,6 +44,19 @@ TSAN_OPTIONS="halt_on_error=1" "${without_aslr[@]}" ./build/tsan/tests/veylith_t
 # Memory errors and leaks across the whole unit suite (oversized blocks, every block size, the stress test).
 build_unit_tests build/asan -DVEYLITH_SANITIZER=address
 ASAN_OPTIONS="detect_leaks=1" ./build/asan/tests/veylith_tests
+
+# Editor: offscreen rendering and one real window on a virtual display (ctest wraps them in xvfb-run -a),
+# in Release and again in a Debug build with AddressSanitizer, where any JUCE assertion or leaked-object report
+# fails the stage.
+ctest --test-dir build/test --output-on-failure --label-regex editor
+cmake -S . -B build/editor-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEYLITH_TOOLS=OFF -DVEYLITH_SANITIZER=address >/dev/null
+cmake --build build/editor-debug --parallel "$jobs" --target veylith_editor_tests
+editor_log=build/editor-debug/editor-tests.log
+ctest --test-dir build/editor-debug --output-on-failure --verbose --label-regex editor >"$editor_log" 2>&1 || { cat "$editor_log"; exit 1; }
+if grep -E "JUCE Assertion failure|Leaked objects detected" "$editor_log"; then
+    echo "The editor tests raised JUCE assertions or leaked objects (full log: $editor_log)"
+    exit 1
+fi
 
 # Fuzzing: the readers of data from outside (host state blocks, preset files) under libFuzzer with
 # AddressSanitizer, about a minute each from the seed corpus in tests/fuzz/corpus. A crash, a hang (one input

@@ -1,5 +1,6 @@
 #include "VeylithAudioProcessor.h"
 #include "EnvelopeCurves.h"
+#include "VeylithAudioProcessorEditor.h"
 
 VeylithAudioProcessor::VeylithAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -53,7 +54,7 @@ bool VeylithAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorEditor* VeylithAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VeylithAudioProcessorEditor (*this);
 }
 
 //==============================================================================

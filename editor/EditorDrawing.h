@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
+
+/** The default sans-serif typeface, plain, at the given height: the one font of every editor text. */
+inline juce::Font editorFont (float height)
+{
+   #if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (height, juce::Font::plain));
+   #else
+    return juce::Font (height, juce::Font::plain);
+   #endif
+}
+
+/** Nearest integer with halves away from zero; juce::roundToInt would send exact halves to even. */
+inline int roundHalfAwayFromZero (float value) noexcept
+{
+    return (int) std::lround (value);
+}
+
+/** Screen degrees (0 = right, clockwise) to radians, with the single-precision pi the drawing uses. */
+inline float degreesToRadians (float degrees) noexcept
+{
+    return degrees * 3.1415927f / 180.0f;
+}
+
+/** The square of side 2 * radius centred on a point, for circles drawn with fillEllipse / drawEllipse. */
+inline juce::Rectangle<float> circleSquare (juce::Point<float> centre, float radius) noexcept
+{
+    return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
+}

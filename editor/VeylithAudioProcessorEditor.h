@@ -1,0 +1,131 @@
+#pragma once
+
+#include "MacroOrb.h"
+#include "SmallMacroKnob.h"
+#include "VisionCore.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+class VeylithAudioProcessor;
+
+/*  The plug-in window. Every child is laid out and painted in a fixed 1180 x 720 design space that one
+    uniform scale and a centring translation map onto the real window; only the About overlay works in real
+    pixels. The orbs, knobs, switches and output knob act only through their parameter bindings; the preset
+    bar and the four preset actions call the processor's preset operations. */
+class VeylithAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::Timer
+{
+public:
+    static constexpr int designWidth = 1180;
+    static constexpr int designHeight = 720;
+
+    explicit VeylithAudioProcessorEditor (VeylithAudioProcessor&);
+    ~VeylithAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+
+    /** min (height / 720, width / 1180) in single precision. */
+    float getDesignScale() const;
+
+    /** Scale by getDesignScale, centring the scaled design space in the window. */
+    juce::AffineTransform getDesignTransform() const;
+
+    /** The OUTPUT readout for a slider value: 39 v - 36 dB with one decimal ("-0.0 dB" keeps its sign). */
+    static juce::String formatOutputLevel (float value);
+
+    //==============================================================================
+    // About overlay
+    class AboutOverlay;
+    void showAboutOverlay();
+    void hideAboutOverlay();
+
+    // Preset bar
+    void refreshPresetLists();
+    juce::String makePresetItemText (const juce::String& name, int presetIndex);
+    void updateFavouriteButton();
+    void loadSelectedPreset();
+    void stepPreset (int step);
+    void rememberPresetState();
+
+    // Preset actions and file dialogs
+    void inspire();
+    void evolve();
+    void openSaveDialog();
+    void openLoadDialog();
+    void onSaveFileChosen (const juce::File& chosen);
+    void onLoadFileChosen (const juce::File& chosen);
+
+    /** The file the save dialog proposes for the current preset. */
+    juce::File getProposedSaveFile() const;
+
+    /** What the two dialogs do with the chosen file; nothing once the editor is gone. */
+    std::function<void (const juce::File&)> makeSaveCompletion();
+    std::function<void (const juce::File&)> makeLoadCompletion();
+
+private:
+    /** The category whose presets the list shows: the category box's text, or "All Presets". */
+    juce::String getShownCategory() const;
+
+    /** The library index behind each item of the preset list of the shown category, in list order. */
+    juce::Array<int> getShownPresetIndices (const juce::StringArray& names);
+
+    /** The 0-based list position of the current preset, or -1. */
+    int findCurrentPresetItem (const juce::StringArray& names, const juce::Array<int>& indices) const;
+
+    void launchChooser (std::shared_ptr<juce::FileChooser> chooser, int launchFlags,
+                        std::function<void (const juce::File&)> completion);
+
+    //==============================================================================
+    VeylithAudioProcessor& audioProcessor;
+
+    MacroOrb veylithOrb { "VEYLITH", juce::Colour (0xff55beff) };
+    MacroOrb driftOrb { "DRIFT", juce::Colour (0xffff5adc) };
+    VisionCore visionCore;
+    SmallMacroKnob toneKnob { "TONE", juce::Colour (0xff9664ff) };
+    SmallMacroKnob motionKnob { "MOTION", juce::Colour (0xff468cff) };
+    SmallMacroKnob depthKnob { "DEPTH", juce::Colour (0xff28d2ff) };
+    SmallMacroKnob widthKnob { "WIDTH", juce::Colour (0xff1ee6dc) };
+    SmallMacroKnob spaceKnob { "SPACE", juce::Colour (0xffffaa46) };
+    SmallMacroKnob airKnob { "AIR", juce::Colour (0xffff7d5f) };
+    SmallMacroKnob warmthKnob { "WARMTH", juce::Colour (0xffff50af) };
+    SmallMacroKnob attackKnob { "ATTACK", juce::Colour (0xff737cff) };
+    SmallMacroKnob decayKnob { "DECAY", juce::Colour (0xffac70ff) };
+    SmallMacroKnob sustainKnob { "SUSTAIN", juce::Colour (0xff46d6ff) };
+    SmallMacroKnob releaseKnob { "RELEASE", juce::Colour (0xffff6cbe) };
+    SmallMacroKnob sparkleKnob { "SPARKLE", juce::Colour (0xffffd460) };
+    SmallMacroKnob reverbKnob { "REVERB", juce::Colour (0xffff6cbe) };
+    juce::Label titleLabel;
+    juce::Label subtitleLabel;
+    juce::Slider outputSlider;
+    juce::TextButton aboutButton;
+    juce::TextButton prevPresetButton;
+    juce::TextButton nextPresetButton;
+    juce::TextButton favouriteButton;
+    juce::TextButton saveButton;
+    juce::TextButton loadButton;
+    juce::ComboBox categoryBox;
+    juce::ComboBox presetBox;
+    juce::TextButton inspireButton;
+    juce::TextButton modeButton;
+    juce::TextButton evolveButton;
+    juce::TextButton chorusButton;
+    juce::TextButton ensembleButton;
+    juce::TextButton dimensionButton;
+    juce::TextButton reverbButton;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> veylithAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> driftAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> outputAttachment;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> knobAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::unique_ptr<AboutOverlay> aboutOverlay;
+    std::shared_ptr<juce::FileChooser> fileChooser;
+    juce::String lastSeenPresetName;
+    juce::String lastSeenCategory;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeylithAudioProcessorEditor)
+};

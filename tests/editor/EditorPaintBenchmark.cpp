@@ -1,0 +1,191 @@
+// Cost of an open editor, on one core with JUCE's software renderer: a full paint of the window at the design
+// size and at the largest size, one frame of the centre visual, and the repaint its animation causes. Run by hand:
+//     ./veylith_editor_benchmark
+//     xvfb-run -a -s "-screen 0 2560x1600x24" ./veylith_editor_benchmark --idle 2360 1440
+//         (CPU share of an open window with the animation running)
+#include "TestSupport.h"
+#include "VeylithAudioProcessor.h"
+#include "VeylithAudioProcessorEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace
+{
+    struct OpenEditor
+    {
+        OpenEditor() : editor (dynamic_cast<VeylithAudioProcessorEditor*> (processor.createEditor())) {}
+
+        VeylithAudioProcessor processor;
+        std::unique_ptr<VeylithAudioProcessorEditor> editor;
+    };
+
+    std::unique_ptr<OpenEditor> openEditorInstance;
+
+    OpenEditor& openEditor()    { return *openEditorInstance; }
+
+    VisionCore& findVisionCore (juce::Component& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* core = dynamic_cast<VisionCore*> (child))
+                return *core;
+
+        std::abort();
+    }
+
+    void fullPaint (benchmark::State& state)
+    {
+        auto& editor = *openEditor().editor;
+        editor.setSize ((int) state.range (0), (int) state.range (1));
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        auto& core = findVisionCore (editor);
+
+        for (auto _ : state)
+        {
+            core.timerCallback();   // the animation moves, as it does on screen
+            juce::Graphics g (image);
+            editor.paintEntireComponent (g, false);
+        }
+    }
+
+    void visionCoreFrame (benchmark::State& state)
+    {
+        auto& editor = *openEditor().editor;
+        editor.setSize ((int) state.range (0), (int) state.range (1));
+        auto& core = findVisionCore (editor);
+        const auto scale = editor.getDesignScale();
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (280 * scale), juce::roundToInt (320 * scale), true);
+
+        for (auto _ : state)
+        {
+            core.timerCallback();
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            core.paintEntireComponent (g, false);
+        }
+    }
+}
+
+namespace
+{
+    // What the 33 ms animation costs in a window: a repaint of the centre visual's area, which paints the
+    // background under it and every child that overlaps it (the orbs' edges), clipped to that area.
+    void animationFrame (benchmark::State& state)
+    {
+        auto& editor = *openEditor().editor;
+        editor.setSize ((int) state.range (0), (int) state.range (1));
+        auto& core = findVisionCore (editor);
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        const auto area = core.getBoundsInParent();
+
+        for (auto _ : state)
+        {
+            core.timerCallback();
+            juce::Graphics g (image);
+            g.reduceClipRegion (area);
+            editor.paintEntireComponent (g, false);
+        }
+    }
+}
+
+BENCHMARK (animationFrame)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
+BENCHMARK (fullPaint)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
+BENCHMARK (visionCoreFrame)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
+
+namespace
+{
+    double processCpuSeconds()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1e-6
+             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1e-6;
+    }
+
+    /** The editor in a real window with its animation running and nothing else happening, as a host shows
+        it: the share of one core the process uses (the X server's own work not included). */
+    void measureIdleCpu (int width, int height, int seconds)
+    {
+        auto& editor = *openEditor().editor;
+        editor.setSize (width, height);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+
+        struct Stop : juce::Timer
+        {
+            void timerCallback() override    { juce::MessageManager::getInstance()->stopDispatchLoop(); }
+        } stop;
+
+        const auto cpuBefore = processCpuSeconds();
+        const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
+        stop.startTimer (seconds * 1000);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+        const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0;
+
+        std::printf ("idle editor %dx%d: %.1f %% of one core over %.1f s\n", width, height,
+                     100.0 * (processCpuSeconds() - cpuBefore) / wall, wall);
+        editor.removeFromDesktop();
+    }
+}
+
+int main (int argc, char** argv)
+{
+    TemporaryHome::pointHomeAtFreshFolder();
+
+    // As in the editor tests: JUCE's X error handlers, which a display without a window manager needs.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::ScopedJuceInitialiser_GUI juce;
+    openEditorInstance = std::make_unique<OpenEditor>();
+
+    // --idle [width height]: the open window's idle CPU (needs a display, e.g. xvfb-run) instead of the
+    // paint costs. One size per run: the message loop cannot be restarted once stopped.
+    if (argc > 1 && juce::String (argv[1]) == "--idle")
+    {
+        const auto width = argc > 3 ? juce::String (argv[2]).getIntValue() : 1180;
+        const auto height = argc > 3 ? juce::String (argv[3]).getIntValue() : 720;
+        measureIdleCpu (width, height, 10);
+        openEditorInstance.reset();
+        return 0;
+    }
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    openEditorInstance.reset();
+    return 0;
+}
+
+namespace
+{
+    // Where a full paint goes: the editor's own background, then each child on its own.
+    void paintBreakdown (benchmark::State& state)
+    {
+        auto& editor = *openEditor().editor;
+        editor.setSize ((int) state.range (0), (int) state.range (1));
+        const auto childIndex = (int) state.range (2);
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+
+            if (childIndex < 0)
+            {
+                editor.paint (g);
+            }
+            else
+            {
+                auto* child = editor.getChildComponent (childIndex);
+                g.addTransform (child->getTransform());
+                g.setOrigin (child->getPosition());
+                child->paintEntireComponent (g, false);
+            }
+        }
+
+        state.SetLabel (childIndex < 0 ? "background" : typeid (*editor.getChildComponent (childIndex)).name());
+    }
+}
+
+BENCHMARK (paintBreakdown)->ArgsProduct ({ { 2360 }, { 1440 }, { -1, 0, 1, 2, 3, 16, 17, 18, 19, 25, 26, 27, 28, 30 } })->Unit (benchmark::kMillisecond);

@@ -1,0 +1,23 @@
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace
+{
+    juce::JUCEApplicationBase* noApplication()    { return nullptr; }
+}
+
+int main (int argc, char** argv)
+{
+    // No test may see the real user's folders, whatever a single test forgets to do.
+    TemporaryHome::pointHomeAtFreshFolder();
+
+    // JUCE installs its X error handlers only in a standalone application; without them a virtual display
+    // with no window manager ends the process on its first harmless X error.
+    juce::JUCEApplicationBase::createInstance = &noApplication;
+
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "TestSupport.h"
+#include "VeylithAudioProcessor.h"
+#include "VeylithAudioProcessorEditor.h"
+#include "AboutOverlay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+/*  A processor under a fresh HOME with its editor at the design size, plus lookups of the editor's children by
+    what a user sees (button text, knob caption), so tests do not depend on the editor's private members. */
+struct EditorFixture
+{
+    EditorFixture()
+        : editor (dynamic_cast<VeylithAudioProcessorEditor*> (processor.createEditor()))
+    {
+        editor->setVisible (true);   // as a host shows it; hit-testing skips invisible components
+    }
+
+    TemporaryHome home;
+    VeylithAudioProcessor processor;
+    std::unique_ptr<VeylithAudioProcessorEditor> editor;
+
+    juce::RangedAudioParameter& parameter (const juce::String& id)
+    {
+        auto* p = processor.getParameterState().getParameter (id);
+        EXPECT_NE (p, nullptr) << id;
+        return *p;
+    }
+
+    float raw (const juce::String& id)
+    {
+        return processor.getParameterState().getRawParameterValue (id)->load();
+    }
+
+    /** Sets a parameter as the host would, on the message thread, so the bound control follows at once. */
+    void setParameter (const juce::String& id, float normalised)
+    {
+        parameter (id).setValueNotifyingHost (normalised);
+    }
+
+    template <typename ComponentType>
+    ComponentType* find (std::function<bool (ComponentType&)> matches)
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* c = dynamic_cast<ComponentType*> (child))
+                if (matches (*c))
+                    return c;
+
+        return nullptr;
+    }
+
+    juce::TextButton& button (const juce::String& text)
+    {
+        auto* b = find<juce::TextButton> ([&] (juce::TextButton& t) { return t.getButtonText() == text; });
+        EXPECT_NE (b, nullptr) << text.toStdString();
+        return *b;
+    }
+
+    juce::TextButton& favouriteButton()
+    {
+        auto* b = find<juce::TextButton> ([] (juce::TextButton& t)
+        {
+            const auto c = t.getButtonText()[0];
+            return t.getButtonText().length() == 1 && (c == 0x2605 || c == 0x2606);
+        });
+        EXPECT_NE (b, nullptr);
+        return *b;
+    }
+
+    SmallMacroKnob& knob (const juce::String& caption)
+    {
+        auto* k = find<SmallMacroKnob> ([&] (SmallMacroKnob& knob) { return knob.getCaption() == caption; });
+        EXPECT_NE (k, nullptr) << caption.toStdString();
+        return *k;
+    }
+
+    MacroOrb& orb (int index)   { return *dynamic_cast<MacroOrb*> (orbs()[(size_t) index]); }
+
+    std::vector<juce::Component*> orbs()
+    {
+        std::vector<juce::Component*> result;
+
+        for (auto* child : editor->getChildren())
+            if (dynamic_cast<MacroOrb*> (child) != nullptr)
+                result.push_back (child);
+
+        return result;
+    }
+
+    VisionCore& visionCore()    { return *find<VisionCore> ([] (VisionCore&) { return true; }); }
+
+    juce::ComboBox& categoryBox()   { return *comboBox (0); }
+    juce::ComboBox& presetBox()     { return *comboBox (1); }
+
+    juce::ComboBox* comboBox (int index)
+    {
+        int seen = 0;
+
+        for (auto* child : editor->getChildren())
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                if (seen++ == index)
+                    return box;
+
+        return nullptr;
+    }
+
+    juce::Slider& outputSlider()
+    {
+        return *find<juce::Slider> ([] (juce::Slider&) { return true; });
+    }
+
+    VeylithAudioProcessorEditor::AboutOverlay& aboutOverlay()
+    {
+        return *find<VeylithAudioProcessorEditor::AboutOverlay> ([] (auto&) { return true; });
+    }
+
+    juce::Image snapshot()
+    {
+        return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    }
+};
+
+/** A mouse event at a position in a component's own coordinates, as JUCE would deliver it. */
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
+                                      juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, position, now, 1, false };
+}
+
+inline juce::MouseWheelDetails wheel (float deltaY, bool reversed = false)
+{
+    juce::MouseWheelDetails details;
+    details.deltaX = 0.0f;
+    details.deltaY = deltaY;
+    details.isReversed = reversed;
+    details.isSmooth = false;
+    details.isInertial = false;
+    return details;
+}
+
+/** Brightness test with a margin, so probes survive font and anti-aliasing differences. */
+inline bool allChannelsAbove (juce::Colour c, int threshold)
+{
+    return c.getRed() > threshold && c.getGreen() > threshold && c.getBlue() > threshold;
+}
+
+inline bool allChannelsBelow (juce::Colour c, int threshold)
+{
+    return c.getRed() < threshold && c.getGreen() < threshold && c.getBlue() < threshold;
+}
+
+inline ::testing::AssertionResult sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return ::testing::AssertionFailure() << "sizes differ";
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y << ")";
+
+    return ::testing::AssertionSuccess();
+}
+
+/** Counts gesture begins and ends on one parameter, and checks they alternate. */
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p)   { parameter.addListener (this); }
+    ~GestureCounter() override                                                    { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override    { ++changes; }
+
+    void parameterGestureChanged (int, bool starting) override
+    {
+        nested = nested || (starting && open);
+        open = starting;
+        (starting ? begins : ends)++;
+    }
+
+    juce::AudioProcessorParameter& parameter;
+    int begins = 0, ends = 0, changes = 0;
+    bool open = false, nested = false;
+};

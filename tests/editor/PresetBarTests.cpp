@@ -1,0 +1,327 @@
+#include "EditorTestSupport.h"
+
+namespace
+{
+    juce::String star (bool favourite, const juce::String& name)
+    {
+        return juce::String::charToString ((juce::juce_wchar) (favourite ? 0x2605 : 0x2606)) + " " + name;
+    }
+
+    juce::StringArray items (juce::ComboBox& box)
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < box.getNumItems(); ++i)
+            texts.add (box.getItemText (i));
+
+        return texts;
+    }
+
+    /** A user picking an item in a list: the framework reports it through onChange. */
+    void pick (juce::ComboBox& box, int id)
+    {
+        box.setSelectedId (id, juce::sendNotificationSync);
+    }
+}
+
+TEST (PresetBar, OpensOnTheCurrentCategoryAndPreset)
+{
+    EditorFixture f;
+
+    EXPECT_EQ (items (f.categoryBox()),
+               juce::StringArray ({ "All Presets", "Favourites", "User", "Ambient Pads", "Cinematic Drones", "Soft Keys",
+                                    "Dream Plucks", "Wide Motion", "Dark Space", "Shimmer Textures", "Bass Atmospheres" }));
+    EXPECT_EQ (f.categoryBox().getText(), "Ambient Pads");
+    EXPECT_EQ (f.categoryBox().getSelectedId(), 4);
+
+    const juce::StringArray ambientPads { "First Light Pad", "Warm Horizon", "Cloud Memory", "Soft Cathedral",
+                                          "Glass Meadow", "Pastel Orbit", "Ivory Distance", "Silver Bloom" };
+    juce::StringArray expected;
+
+    for (const auto& name : ambientPads)
+        expected.add (star (false, name));
+
+    EXPECT_EQ (items (f.presetBox()), expected);
+    EXPECT_EQ (f.presetBox().getSelectedId(), 1);
+    EXPECT_EQ (f.favouriteButton().getButtonText(), star (false, {}).trim());
+    EXPECT_TRUE (f.favouriteButton().isEnabled());
+}
+
+// "<" and ">" select with a synchronous notification, so the neighbour loads at once; the list wraps.
+TEST (PresetBar, ArrowsStepThroughTheShownListAndWrap)
+{
+    EditorFixture f;
+
+    f.button (">").onClick();
+    EXPECT_EQ (f.presetBox().getSelectedId(), 2);
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 1);
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "Warm Horizon");
+    EXPECT_TRUE (f.processor.isCurrentPresetFactory());
+
+    f.button ("<").onClick();
+    f.button ("<").onClick();
+    EXPECT_EQ (f.presetBox().getSelectedId(), 8);
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "Silver Bloom");
+
+    f.button (">").onClick();
+    EXPECT_EQ (f.presetBox().getSelectedId(), 1);
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "First Light Pad");
+
+    // The editor's own changes are remembered: the poll finds nothing to rebuild.
+    f.presetBox().setSelectedId (5, juce::dontSendNotification);
+    f.editor->timerCallback();
+    EXPECT_EQ (f.presetBox().getSelectedId(), 5);
+}
+
+TEST (PresetBar, StarMarksTheCurrentPresetAndFavouritesMoveToTheTop)
+{
+    EditorFixture f;
+    f.button (">").onClick();
+    f.favouriteButton().onClick();
+
+    EXPECT_TRUE (f.processor.isFavourite ("Warm Horizon", true));
+    EXPECT_TRUE (f.processor.getFavouritesFile().loadFileAsString().contains ("F:Warm Horizon"));
+    EXPECT_EQ (f.presetBox().getItemText (0), star (true, "Warm Horizon"));
+    EXPECT_EQ (f.presetBox().getItemText (1), star (false, "First Light Pad"));
+    EXPECT_EQ (f.presetBox().getSelectedId(), 1);
+    EXPECT_EQ (f.favouriteButton().getButtonText(), star (true, {}).trim());
+
+    f.favouriteButton().onClick();
+    EXPECT_FALSE (f.processor.isFavourite ("Warm Horizon", true));
+    EXPECT_EQ (f.presetBox().getItemText (1), star (false, "Warm Horizon"));
+    EXPECT_EQ (f.favouriteButton().getButtonText(), star (false, {}).trim());
+}
+
+TEST (PresetBar, PickingACategoryLoadsItsSelectedPreset)
+{
+    EditorFixture f;
+
+    pick (f.categoryBox(), 9);   // "Dark Space"
+    EXPECT_EQ (f.categoryBox().getText(), "Dark Space");
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 40);
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "Obsidian Pad");
+    EXPECT_EQ (f.presetBox().getSelectedId(), 1);
+
+    // An empty list loads nothing and the arrows do nothing.
+    pick (f.categoryBox(), 2);   // "Favourites", none yet
+    EXPECT_EQ (f.presetBox().getNumItems(), 0);
+    EXPECT_EQ (f.presetBox().getText(), "Obsidian Pad");
+    EXPECT_EQ (f.presetBox().getSelectedId(), 0);
+    f.button (">").onClick();
+    f.button ("<").onClick();
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 40);
+
+    // "All Presets" lists everything and re-applies the current preset, undoing unsaved knob moves.
+    const auto stored = f.raw ("tone");
+    f.knob ("TONE").getSlider().setValue (stored > 0.5f ? 0.1 : 0.9, juce::sendNotificationSync);
+    pick (f.categoryBox(), 1);
+    EXPECT_EQ (f.presetBox().getNumItems(), 64);
+    EXPECT_EQ (f.presetBox().getText(), star (false, "Obsidian Pad"));
+    EXPECT_FLOAT_EQ (f.raw ("tone"), stored);
+}
+
+// Changes made elsewhere (a host restoring its project) show within one 100 ms poll.
+TEST (PresetBar, PollFollowsPresetChangesFromElsewhere)
+{
+    EditorFixture f;
+
+    f.processor.selectPresetByIndex (56);
+    f.editor->timerCallback();
+    EXPECT_EQ (f.categoryBox().getText(), "Bass Atmospheres");
+    EXPECT_EQ (f.presetBox().getSelectedId(), 1);
+    EXPECT_EQ (f.presetBox().getText(), star (false, "Deep Drift Bass"));
+
+    f.presetBox().setSelectedId (3, juce::dontSendNotification);
+    f.editor->timerCallback();
+    EXPECT_EQ (f.presetBox().getSelectedId(), 3);   // nothing new: no rebuild
+
+    // A sound that is in no list: its bare name, no item, the star off and disabled.
+    PresetRecord stranger;
+    stranger.name = "Borrowed Sound";
+    stranger.category = "Nowhere";
+    f.processor.applyPreset (stranger);
+    f.editor->timerCallback();
+    EXPECT_EQ (f.categoryBox().getText(), "All Presets");
+    EXPECT_EQ (f.presetBox().getText(), "Borrowed Sound");
+    EXPECT_EQ (f.presetBox().getSelectedId(), 0);
+    EXPECT_EQ (f.favouriteButton().getButtonText(), star (false, {}).trim());
+    EXPECT_FALSE (f.favouriteButton().isEnabled());
+}
+
+TEST (PresetActions, InspireAndEvolveShowTheNewNameOutsideTheLists)
+{
+    EditorFixture f;
+
+    f.button ("INSPIRE").onClick();
+    const auto inspired = f.processor.getCurrentPresetName();
+    EXPECT_TRUE (inspired.endsWith (" 1")) << inspired;
+    EXPECT_EQ (f.processor.getCurrentPresetCategory(), "Ambient Pads");
+    EXPECT_EQ (f.presetBox().getText(), inspired);
+    EXPECT_EQ (f.presetBox().getSelectedId(), 0);
+    EXPECT_FALSE (f.favouriteButton().isEnabled());
+    EXPECT_EQ (f.categoryBox().getText(), "Ambient Pads");
+
+    f.button ("EVOLVE").onClick();
+    const auto evolved = f.processor.getCurrentPresetName();
+    EXPECT_TRUE (evolved.endsWith (" 2")) << evolved;
+    EXPECT_EQ (f.presetBox().getText(), evolved);
+    EXPECT_EQ (f.presetBox().getSelectedId(), 0);
+
+    // From a sound outside the list, ">" loads the first item and "<" the last.
+    f.button (">").onClick();
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "First Light Pad");
+    f.button ("EVOLVE").onClick();
+    f.button ("<").onClick();
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "Silver Bloom");
+}
+
+TEST (PresetActions, SavingAndLoadingFilesShowTheUserCategory)
+{
+    EditorFixture f;
+    const auto folder = f.home.getFolder().getChildFile ("elsewhere");
+    folder.createDirectory();
+
+    f.editor->onSaveFileChosen (folder.getChildFile ("Night Pad.txt"));
+    const auto saved = folder.getChildFile ("Night Pad.vypreset");
+    EXPECT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "Night Pad");
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 64);
+    EXPECT_EQ (f.categoryBox().getText(), "User");
+    EXPECT_EQ (items (f.presetBox()), juce::StringArray (star (false, "Night Pad")));
+    EXPECT_EQ (f.presetBox().getSelectedId(), 1);
+    EXPECT_TRUE (f.favouriteButton().isEnabled());
+
+    // Saving again under the same name replaces that preset in place.
+    f.knob ("AIR").getSlider().setValue (0.9, juce::sendNotificationSync);
+    f.editor->onSaveFileChosen (saved);
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 64);
+    EXPECT_EQ (f.presetBox().getNumItems(), 1);
+
+    // Failures and cancels change nothing at all.
+    for (const auto& file : { juce::File ("/nonexistent/dir/x.vypreset"), juce::File() })
+    {
+        f.editor->onSaveFileChosen (file);
+        EXPECT_EQ (f.categoryBox().getText(), "User");
+        EXPECT_EQ (f.processor.getCurrentPresetName(), "Night Pad");
+    }
+
+    const auto notAPreset = folder.getChildFile ("notes.vypreset");
+    notAPreset.replaceWithText ("<veylith_preset name=\"lower case\"/>");
+
+    for (const auto& file : { notAPreset, folder, folder.getChildFile ("missing.vypreset"), juce::File() })
+    {
+        f.editor->onLoadFileChosen (file);
+        EXPECT_EQ (f.processor.getCurrentPresetName(), "Night Pad");
+        EXPECT_EQ (f.presetBox().getNumItems(), 1);
+    }
+
+    // A preset file from outside the folder joins the user presets and is shown under "User", whatever its
+    // own category.
+    pick (f.categoryBox(), 4);
+    ASSERT_EQ (f.processor.getCurrentPresetName(), "First Light Pad");
+    const auto external = folder.getChildFile ("external.vypreset");
+    external.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VEYLITH_PRESET name=\"Ext\" category=\"Dark Space\"/>\n");
+    f.editor->onLoadFileChosen (external);
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "Ext");
+    EXPECT_EQ (f.categoryBox().getText(), "User");
+    EXPECT_EQ (f.presetBox().getText(), star (false, "Ext"));
+    EXPECT_EQ (f.presetBox().getNumItems(), 2);
+}
+
+// A user preset may carry a factory preset's name; each list item must still load its own preset.
+TEST (PresetBar, UserPresetSharingAFactoryNameLoadsItself)
+{
+    EditorFixture f;
+    f.knob ("WARMTH").getSlider().setValue (0.123, juce::sendNotificationSync);
+    f.editor->onSaveFileChosen (f.home.getFolder().getChildFile ("Warm Horizon.vypreset"));
+    ASSERT_EQ (f.processor.getCurrentPresetIndex(), 64);
+
+    pick (f.categoryBox(), 1);   // "All Presets": re-applies the user preset, which is current
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 64);
+    EXPECT_EQ (f.presetBox().getSelectedId(), 65);
+    EXPECT_EQ (f.presetBox().getItemText (1), star (false, "Warm Horizon"));
+    EXPECT_EQ (f.presetBox().getItemText (64), star (false, "Warm Horizon"));
+
+    pick (f.presetBox(), 2);
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 1);
+    EXPECT_TRUE (f.processor.isCurrentPresetFactory());
+
+    pick (f.presetBox(), 65);
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 64);
+    EXPECT_FALSE (f.processor.isCurrentPresetFactory());
+    EXPECT_NEAR (f.raw ("warmth"), 0.123f, 1e-6f);
+
+    // Starring the user preset marks that item only, and it moves to the top.
+    f.favouriteButton().onClick();
+    EXPECT_EQ (f.presetBox().getItemText (0), star (true, "Warm Horizon"));
+    EXPECT_EQ (f.presetBox().getSelectedId(), 1);
+    EXPECT_EQ (f.presetBox().getItemText (2), star (false, "Warm Horizon"));
+
+    pick (f.presetBox(), 3);
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 1);
+    pick (f.presetBox(), 1);
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 64);
+}
+
+TEST (PresetActions, SaveDialogProposesAFileInsideThePresetFolder)
+{
+    EditorFixture f;
+    const auto folder = f.home.getApplicationDataFolder().getChildFile ("Talvik Vurezar/Veylith/Presets");
+    EXPECT_EQ (f.editor->getProposedSaveFile(), folder.getChildFile ("First Light Pad.vypreset"));
+
+    for (const auto* hostile : { "../../x", "/etc/passwd", "~/evil", "..", "" })
+    {
+        PresetRecord sound;
+        sound.name = hostile;
+        f.processor.applyPreset (sound);
+        const auto proposed = f.editor->getProposedSaveFile();
+        EXPECT_EQ (proposed.getParentDirectory(), folder) << hostile;
+        EXPECT_TRUE (proposed.hasFileExtension (".vypreset")) << hostile;
+    }
+}
+
+// The host may close the window while a dialog is open: its result is then dropped, nothing crashes.
+TEST (PresetActions, DialogResultAfterTheEditorClosedIsDropped)
+{
+    EditorFixture f;
+    const auto save = f.editor->makeSaveCompletion();
+    const auto load = f.editor->makeLoadCompletion();
+    f.editor.reset();
+
+    const auto chosen = f.home.getFolder().getChildFile ("After.vypreset");
+    save (chosen);
+    EXPECT_FALSE (chosen.exists());
+
+    f.processor.saveUserPresetFile (chosen, "After", "User");
+    f.processor.selectPresetByIndex (0);
+    load (chosen);
+
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "First Light Pad");
+    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 0);
+}
+
+// The whole road: edit, step, star, save, close, reopen.
+TEST (PresetBar, EditStepStarSaveAndReopen)
+{
+    EditorFixture f;
+    auto& orb = f.orb (0);
+
+    orb.mouseDown (mouseEventAt (orb, { 325.0f, 195.0f }));   // 3 o'clock
+    orb.mouseUp (mouseEventAt (orb, { 325.0f, 195.0f }));
+    EXPECT_NEAR (f.raw ("veylith"), 0.808f, 1e-6f);
+
+    f.button (">").onClick();
+    EXPECT_EQ (f.processor.getCurrentPresetName(), "Warm Horizon");
+    const auto warmHorizon = f.processor.getCurrentPreset().veylith;
+    EXPECT_NEAR (orb.getSlider().getValue(), warmHorizon, 0.0006);
+
+    f.favouriteButton().onClick();
+    orb.getSlider().setValue (0.3, juce::sendNotificationSync);
+    f.editor->onSaveFileChosen (f.processor.getPresetFolder().getChildFile ("Evening"));
+    f.editor.reset();
+
+    f.editor.reset (dynamic_cast<VeylithAudioProcessorEditor*> (f.processor.createEditor()));
+    EXPECT_EQ (f.categoryBox().getText(), "User");
+    EXPECT_EQ (f.presetBox().getText(), star (false, "Evening"));
+    EXPECT_NEAR (f.orb (0).getSlider().getValue(), 0.3, 1e-6);
+}
