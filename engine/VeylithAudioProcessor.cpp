@@ -108,6 +108,7 @@ juce::ADSR::Parameters VeylithAudioProcessor::getEnvelopeSeconds (const PresetRe
 //==============================================================================
 void VeylithAudioProcessor::applyPreset (const PresetRecord& record)
 {
+    const juce::ScopedLock lock (presetLock);
     PresetRecord sound = record;
     sanitise (sound);
 
@@ -152,6 +153,7 @@ void VeylithAudioProcessor::applyPreset (const PresetRecord& record)
 
 PresetRecord VeylithAudioProcessor::captureCurrentPreset() const
 {
+    const juce::ScopedLock lock (presetLock);
     PresetRecord sound;
 
     sound.name = currentPresetName.isEmpty() ? currentPreset.name : currentPresetName;

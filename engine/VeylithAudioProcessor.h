@@ -53,8 +53,8 @@ public:
     PresetRecord captureCurrentPreset() const;
     const PresetRecord& getCurrentPreset() const noexcept              { return currentPreset; }
 
-    juce::String getCurrentPresetName() const                          { return currentPresetName; }
-    juce::String getCurrentPresetCategory() const                      { return currentPresetCategory; }
+    juce::String getCurrentPresetName() const                          { const juce::ScopedLock lock (presetLock); return currentPresetName; }
+    juce::String getCurrentPresetCategory() const                      { const juce::ScopedLock lock (presetLock); return currentPresetCategory; }
     int getCurrentPresetIndex() const noexcept                         { return currentPresetIndex; }
     bool isCurrentPresetFactory() const noexcept                       { return currentPresetIsFactory; }
 
@@ -101,6 +101,10 @@ private:
     ParameterValues parameterValues;
 
     int variantCounter = 1;
+    // Some hosts save state from a background thread while the editor changes presets on the message thread;
+    // this keeps those preset and state operations from interleaving. The audio thread never takes it.
+    juce::CriticalSection presetLock;
+
     int currentPresetIndex = -1;
     bool currentPresetIsFactory = true;
     juce::String currentPresetName { "First Light Pad" };

@@ -7,6 +7,7 @@
 
 PresetRecord VeylithAudioProcessor::inspirePreset (const juce::String& category)
 {
+    const juce::ScopedLock lock (presetLock);
     const auto seed = makeInspireSeed (juce::Time::getMillisecondCounterHiRes(),
                                        juce::Random::getSystemRandom().nextInt());
 
@@ -15,6 +16,7 @@ PresetRecord VeylithAudioProcessor::inspirePreset (const juce::String& category)
 
 PresetRecord VeylithAudioProcessor::evolvePreset()
 {
+    const juce::ScopedLock lock (presetLock);
     return generateEvolvedPreset (captureCurrentPreset(), currentPresetCategory, juce::Random::getSystemRandom(),
                                   variantCounter, getBoolParameter ("quenraMode", false));
 }

@@ -12,30 +12,35 @@
 
 void VeylithAudioProcessor::ensureFactoryPresets()
 {
+    const juce::ScopedLock lock (presetLock);
     if (factoryPresets.isEmpty())
         factoryPresets = makeFactoryPresets();
 }
 
 juce::StringArray VeylithAudioProcessor::getCategoryNames()
 {
+    const juce::ScopedLock lock (presetLock);
     ensureFactoryPresets();
     return PresetLibrary (factoryPresets, userPresets, favourites).getCategoryNames();
 }
 
 juce::StringArray VeylithAudioProcessor::getPresetNamesForCategory (const juce::String& filter)
 {
+    const juce::ScopedLock lock (presetLock);
     ensureFactoryPresets();
     return PresetLibrary (factoryPresets, userPresets, favourites).getPresetNamesForCategory (filter);
 }
 
 int VeylithAudioProcessor::findPresetIndex (const juce::String& filter, const juce::String& name)
 {
+    const juce::ScopedLock lock (presetLock);
     ensureFactoryPresets();
     return PresetLibrary (factoryPresets, userPresets, favourites).findPresetIndex (filter, name);
 }
 
 void VeylithAudioProcessor::selectPresetByIndex (int index)
 {
+    const juce::ScopedLock lock (presetLock);
     ensureFactoryPresets();
     const PresetLibrary library (factoryPresets, userPresets, favourites);
 
@@ -54,12 +59,14 @@ void VeylithAudioProcessor::selectPresetByIndex (int index)
 
 int VeylithAudioProcessor::getNumFactoryPresets()
 {
+    const juce::ScopedLock lock (presetLock);
     ensureFactoryPresets();
     return factoryPresets.size();
 }
 
 int VeylithAudioProcessor::getNumPresets()
 {
+    const juce::ScopedLock lock (presetLock);
     ensureFactoryPresets();
     return factoryPresets.size() + userPresets.size();
 }
@@ -79,6 +86,7 @@ void VeylithAudioProcessor::scanUserPresets()
 
 bool VeylithAudioProcessor::loadUserPresetFile (const juce::File& file)
 {
+    const juce::ScopedLock lock (presetLock);
     const auto record = UserPresetFolder::readPresetFile (file);
 
     if (! record.has_value())
@@ -91,6 +99,7 @@ bool VeylithAudioProcessor::loadUserPresetFile (const juce::File& file)
 bool VeylithAudioProcessor::saveUserPresetFile (const juce::File& file, const juce::String& name,
                                                 const juce::String& category)
 {
+    const juce::ScopedLock lock (presetLock);
     // Without a user preset folder nothing is saved anywhere: a path built on the missing folder would
     // land at the file-system root.
     if (file.getFullPathName().isEmpty() || getPresetFolder() == juce::File())
@@ -141,16 +150,19 @@ void VeylithAudioProcessor::saveFavourites()
 
 bool VeylithAudioProcessor::isFavourite (const juce::String& name, bool factory) const
 {
+    const juce::ScopedLock lock (presetLock);
     return favourites.contains (Favourites::keyFor (name, factory));
 }
 
 bool VeylithAudioProcessor::isCurrentPresetFavourite() const
 {
+    const juce::ScopedLock lock (presetLock);
     return isFavourite (currentPresetName, currentPresetIsFactory);
 }
 
 bool VeylithAudioProcessor::toggleCurrentPresetFavourite()
 {
+    const juce::ScopedLock lock (presetLock);
     const auto key = Favourites::keyFor (currentPresetName, currentPresetIsFactory);
     const auto added = Favourites::toggle (favourites, key);
 

@@ -6,6 +6,7 @@
 
 void VeylithAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock (presetLock);
     auto state = parameterState.copyState();   // flushes the parameter values under the state's lock
     StateBlock::addPresetState (state, currentPresetIndex, currentPresetIsFactory, captureCurrentPreset());
     StateBlock::write (state, destData);
@@ -13,6 +14,7 @@ void VeylithAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VeylithAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const juce::ScopedLock lock (presetLock);
     auto contents = StateBlock::read (data, sizeInBytes, parameterState.state.getType());
 
     // Not a block of ours, or one the hardened reader refused: the plug-in keeps its state.

@@ -204,3 +204,38 @@ TEST (HandoverStress, SoundChangesReachTheRenderingEngineWholeAndBetweenBlocks)
     processor.processBlock (empty, midi);
     EXPECT_TRUE (identicalRecords (processor.getEngine().getPreset(), processor.getCurrentPreset()));
 }
+
+// Some hosts save the project from a background thread while the user browses presets in the editor.
+TEST (PresetStateStress, HostStateCallsOnAnotherThreadDoNotInterleaveWithPresetActions)
+{
+    TemporaryHome home;
+    VeylithAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocksSaved { 0 };
+
+    std::thread hostThread ([&]
+    {
+        while (running.load())
+        {
+            juce::MemoryBlock state;
+            processor.getStateInformation (state);
+            processor.setStateInformation (state.getData(), (int) state.getSize());
+            ++blocksSaved;
+        }
+    });
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (500);
+    for (int i = 0; std::chrono::steady_clock::now() < until; ++i)
+    {
+        processor.selectPresetByIndex (i % processor.getNumPresets());
+        processor.toggleCurrentPresetFavourite();
+        (void) processor.getCurrentPresetName();
+        processor.applyPreset (processor.evolvePreset());
+    }
+
+    running = false;
+    hostThread.join();
+    EXPECT_GT (blocksSaved.load(), 0);
+}
