@@ -17,9 +17,10 @@ configure_and_build () {   # folder, then extra CMake arguments
     cmake --build "$folder" --parallel "$jobs"
 }
 
-# Main suite: unit, engine and host-level tests against the Release build of the plug-in.
+# Main suite: unit, engine and host-level tests against the Release build of the plug-in. The tests that need a
+# display (labels editor and window) run in their own stages below.
 configure_and_build build/test -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir build/test --output-on-failure --parallel "$jobs" --label-exclude editor
+ctest --test-dir build/test --output-on-failure --parallel "$jobs" --label-exclude 'editor|window'
 
 if $quick; then
     exit 0
@@ -57,6 +58,11 @@ if grep -E "JUCE Assertion failure|Leaked objects detected" "$editor_log"; then
     echo "The editor tests raised JUCE assertions or leaked objects (full log: $editor_log)"
     exit 1
 fi
+
+# The editor as a DAW shows it: the Release bundle loaded through JUCE's VST3 hosting with its view open on a
+# virtual display, resized, photographed (build/test/tests/host-editor-screenshots) and clicked through the X
+# server. The run prints the idle CPU of the open editor, a figure to read, not a limit.
+ctest --test-dir build/test --output-on-failure --verbose --label-regex window
 
 # Fuzzing: the readers of data from outside (host state blocks, preset files) under libFuzzer with
 # AddressSanitizer, about a minute each from the seed corpus in tests/fuzz/corpus. A crash, a hang (one input

@@ -6,7 +6,7 @@ VEYLITH_PACKAGES=(
     juce-modules-source cmake ninja-build g++ pkg-config ccache zlib1g-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth libx11-dev libxtst-dev
 )
 
 missing=()

@@ -60,4 +60,56 @@ public:
 
         return nullptr;
     }
+
+    /** VST3 parameter IDs follow the 31·h + c hash of the string ID with the top bit cleared. */
+    static juce::uint32 vst3IdOf (const juce::String& id)
+    {
+        juce::uint32 h = 0;
+        for (auto c : id)
+            h = 31u * h + (juce::uint32) c;
+        return h & 0x7FFFFFFFu;
+    }
+
+    static juce::AudioProcessorParameter* findParameterById (juce::AudioPluginInstance& plugin, const juce::String& id)
+    {
+        for (auto* p : plugin.getParameters())
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+                if ((juce::uint32) hosted->getParameterID().getLargeIntValue() == vst3IdOf (id))
+                    return p;
+
+        return nullptr;
+    }
+
+    // A VST3 host keeps the component's own state block inside its project data; these reach that block.
+    static juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock hostData, component;
+        plugin.getStateInformation (hostData);
+
+        if (auto head = juce::AudioProcessor::getXmlFromBinary (hostData.getData(), (int) hostData.getSize()))
+            if (auto* state = head->getChildByName ("IComponent"))
+                component.fromBase64Encoding (state->getAllSubText());
+
+        return component;
+    }
+
+    static void restoreComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& component)
+    {
+        juce::XmlElement head ("VST3PluginState");
+        head.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+        juce::MemoryBlock hostData;
+        juce::AudioProcessor::copyXmlToBinary (head, hostData);
+        plugin.setStateInformation (hostData.getData(), (int) hostData.getSize());
+    }
+
+    /** The plug-in's own block ends at its zero byte; the host wrapper's private data follows it. */
+    static juce::String ownXmlOf (const juce::MemoryBlock& state)
+    {
+        const auto* bytes = static_cast<const char*> (state.getData());
+        if (state.getSize() < 9 || std::memcmp (bytes, "VC2!", 4) != 0)
+            return {};
+
+        const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+        return juce::String::fromUTF8 (bytes + 8, (int) length);
+    }
 };

@@ -4,15 +4,6 @@
 
 namespace
 {
-    // VST3 parameter IDs follow the 31·h + c hash of the string ID with the top bit cleared.
-    juce::uint32 vst3IdOf (const juce::String& id)
-    {
-        juce::uint32 h = 0;
-        for (auto c : id)
-            h = 31u * h + (juce::uint32) c;
-        return h & 0x7FFFFFFFu;
-    }
-
     bool allFinite (const juce::AudioBuffer<float>& buffer)
     {
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -84,7 +75,7 @@ TEST (PluginHost, ExposesTheTwentySevenParametersInOrder)
         EXPECT_EQ (p->getNumSteps() == 2, e.isSwitch);
 
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-            EXPECT_EQ ((juce::uint32) hosted->getParameterID().getLargeIntValue(), vst3IdOf (e.id));
+            EXPECT_EQ ((juce::uint32) hosted->getParameterID().getLargeIntValue(), PluginHost::vst3IdOf (e.id));
         else
             ADD_FAILURE() << "not a hosted parameter";
     }
@@ -115,48 +106,12 @@ TEST (PluginHost, PlaysNotesWithFiniteOutput)
     EXPECT_TRUE (allFinite (PluginHost::render (*plugin, 10, offs)));
 }
 
-namespace
-{
-    // A VST3 host keeps the component's own state block inside its project data; these reach that block.
-    juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
-    {
-        juce::MemoryBlock hostData, component;
-        plugin.getStateInformation (hostData);
-
-        if (auto head = juce::AudioProcessor::getXmlFromBinary (hostData.getData(), (int) hostData.getSize()))
-            if (auto* state = head->getChildByName ("IComponent"))
-                component.fromBase64Encoding (state->getAllSubText());
-
-        return component;
-    }
-
-    void restoreComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& component)
-    {
-        juce::XmlElement head ("VST3PluginState");
-        head.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::MemoryBlock hostData;
-        juce::AudioProcessor::copyXmlToBinary (head, hostData);
-        plugin.setStateInformation (hostData.getData(), (int) hostData.getSize());
-    }
-
-    // The plug-in's own block ends at its zero byte; the host wrapper's private data follows it.
-    juce::String ownXmlOf (const juce::MemoryBlock& state)
-    {
-        const auto* bytes = static_cast<const char*> (state.getData());
-        if (state.getSize() < 9 || std::memcmp (bytes, "VC2!", 4) != 0)
-            return {};
-
-        const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
-        return juce::String::fromUTF8 (bytes + 8, (int) length);
-    }
-}
-
 TEST (PluginHost, FreshInstanceStartsOnFirstLightPadAndSavesItsSound)
 {
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
 
-    const auto xml = ownXmlOf (stateOf (*plugin));
+    const auto xml = PluginHost::ownXmlOf (PluginHost::stateOf (*plugin));
     EXPECT_TRUE (xml.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters "));
     EXPECT_TRUE (xml.contains ("factoryPresetIndex=\"0\""));
     EXPECT_TRUE (xml.contains ("currentPresetIsFactory=\"1\""));
@@ -175,16 +130,16 @@ TEST (PluginHost, ProjectRestoresTheExactSoundItSaved)
         PluginHost::findParameter (*plugin, "Quenra Mode")->setValueNotifyingHost (1.0f);
         PluginHost::findParameter (*plugin, "Tone")->setValueNotifyingHost (0.8f);
         PluginHost::render (*plugin, 1);
-        saved = stateOf (*plugin);
+        saved = PluginHost::stateOf (*plugin);
         plugin->getStateInformation (savedHostData);
     }
 
     auto restored = PluginHost::load();
     ASSERT_NE (restored, nullptr);
     restored->setStateInformation (savedHostData.getData(), (int) savedHostData.getSize());
-    ASSERT_TRUE (ownXmlOf (saved).isNotEmpty());
+    ASSERT_TRUE (PluginHost::ownXmlOf (saved).isNotEmpty());
 
-    EXPECT_EQ (ownXmlOf (stateOf (*restored)), ownXmlOf (saved));
+    EXPECT_EQ (PluginHost::ownXmlOf (PluginHost::stateOf (*restored)), PluginHost::ownXmlOf (saved));
     EXPECT_NEAR (PluginHost::findParameter (*restored, "Output")->getValue(), 0.5f, 1.0e-6f);
     EXPECT_NEAR (PluginHost::findParameter (*restored, "Quenra Mode")->getValue(), 1.0f, 1.0e-6f);
     EXPECT_NEAR (PluginHost::findParameter (*restored, "Tone")->getValue(), 0.8f, 1.0e-6f);
@@ -214,20 +169,20 @@ TEST (PluginHost, RestoringAnotherSoundMidTailCutsCleanlyToTheNewSound)
         chord.addEvent (juce::MidiMessage::noteOn (1, n, (juce::uint8) 110), 0);
     PluginHost::render (*plugin, 50, chord);
 
-    restoreComponentState (*plugin, block.getMemoryBlock());
+    PluginHost::restoreComponentState (*plugin, block.getMemoryBlock());
     const auto afterChange = PluginHost::render (*plugin, 1);
     EXPECT_TRUE (allFinite (afterChange));
     EXPECT_EQ (afterChange.getMagnitude (0, afterChange.getNumSamples()), 0.0f);
 
-    EXPECT_TRUE (ownXmlOf (stateOf (*plugin)).contains ("name=\"Obsidian Pad\""));
-    EXPECT_TRUE (ownXmlOf (stateOf (*plugin)).contains ("factoryPresetIndex=\"40\""));
+    EXPECT_TRUE (PluginHost::ownXmlOf (PluginHost::stateOf (*plugin)).contains ("name=\"Obsidian Pad\""));
+    EXPECT_TRUE (PluginHost::ownXmlOf (PluginHost::stateOf (*plugin)).contains ("factoryPresetIndex=\"40\""));
 }
 
 TEST (PluginHost, MalformedStateBlocksLeaveTheSoundAsItWas)
 {
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
-    const auto before = ownXmlOf (stateOf (*plugin));
+    const auto before = PluginHost::ownXmlOf (PluginHost::stateOf (*plugin));
 
     auto blockWith = [] (const char* magic, int length, const juce::String& text)
     {
@@ -257,7 +212,7 @@ TEST (PluginHost, MalformedStateBlocksLeaveTheSoundAsItWas)
 
     for (const auto& block : blocks)
     {
-        restoreComponentState (*plugin, block);
-        EXPECT_EQ (ownXmlOf (stateOf (*plugin)), before);
+        PluginHost::restoreComponentState (*plugin, block);
+        EXPECT_EQ (PluginHost::ownXmlOf (PluginHost::stateOf (*plugin)), before);
     }
 }

@@ -1,0 +1,516 @@
+#include "PluginHost.h"
+#include "TestSupport.h"
+#include "XDisplayProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <map>
+
+namespace juce
+{
+    // One step of JUCE's own message loop. Blocking, it waits in poll() for the next event as a DAW's idle loop
+    // does, where MessageManager::runDispatchLoopUntil would wake every millisecond and inflate what we measure.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+    //==============================================================================
+    // The host's message loop: the plug-in's timers, repaints and X events all arrive through it.
+
+    /** Runs the message loop until `done` holds or `timeoutMs` has passed; false on time-out. */
+    bool pumpUntil (const std::function<bool()>& done, double timeoutMs = 5000.0)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+        for (;;)
+        {
+            for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+
+            if (done())
+                return true;
+
+            if (juce::Time::getMillisecondCounterHiRes() >= end)
+                return false;
+
+            juce::Thread::sleep (2);
+        }
+    }
+
+    /** Runs the message loop for `ms`, asleep between events. */
+    void runMessageLoopFor (int ms)
+    {
+        bool finished = false;
+        juce::Timer::callAfterDelay (ms, [&finished] { finished = true; });
+
+        while (! finished)
+            juce::dispatchNextMessageOnSystemQueue (false);
+    }
+
+    //==============================================================================
+    // What the editor's layout puts where, in its 1180 x 720 design space.
+
+    constexpr int designWidth = 1180, designHeight = 720;
+
+    struct ControlPlace { const char* name; juce::Rectangle<int> area; juce::uint32 colour; double minimumShare; };
+
+    // The ring knobs: their boxes and accent colours. The orbs: the lower left of each box, where the first lit
+    // marks of the value ring lie, in the colour that ring starts with.
+    const ControlPlace controlLayout[] {
+        { "VEYLITH", {  18, 250, 225, 160 }, 0xffffb04a, 0.002 }, { "DRIFT",   { 712, 250, 225, 160 }, 0xffff9b5c, 0.002 },
+        { "TONE",    { 256, 430,  80, 100 }, 0xff9664ff, 0.04 },  { "MOTION",  { 354, 420,  80, 100 }, 0xff468cff, 0.04 },
+        { "DEPTH",   { 452, 410,  80, 100 }, 0xff28d2ff, 0.04 },  { "WIDTH",   { 550, 402,  80, 100 }, 0xff1ee6dc, 0.04 },
+        { "SPACE",   { 648, 410,  80, 100 }, 0xffffaa46, 0.04 },  { "AIR",     { 746, 420,  80, 100 }, 0xffff7d5f, 0.04 },
+        { "WARMTH",  { 844, 430,  80, 100 }, 0xffff50af, 0.04 },  { "ATTACK",  { 329, 514,  72,  82 }, 0xff737cff, 0.04 },
+        { "DECAY",   { 419, 508,  72,  82 }, 0xffac70ff, 0.04 },  { "SUSTAIN", { 509, 504,  72,  82 }, 0xff46d6ff, 0.04 },
+        { "RELEASE", { 599, 508,  72,  82 }, 0xffff6cbe, 0.04 },  { "SPARKLE", { 689, 514,  72,  82 }, 0xffffd460, 0.04 },
+        { "REVERB",  { 779, 518,  72,  82 }, 0xffff6cbe, 0.04 },
+    };
+
+    const juce::Rectangle<int> centreVisual { 450, 30, 280, 320 };   // animated, so left out of comparisons
+    const juce::Rectangle<int> stillArea { 18, 460, 230, 60 };        // plain background between orb and buttons
+    const juce::Point<int> nextPresetButtonCentre { 240, 668 };       // ">" in the preset bar
+
+    /** Design units to the pixels of a picture of the whole window: one scale, the design space centred. */
+    juce::Rectangle<int> inPicture (juce::Rectangle<int> designArea, const juce::Image& picture)
+    {
+        const auto scale = juce::jmin ((float) picture.getWidth() / (float) designWidth,
+                                       (float) picture.getHeight() / (float) designHeight);
+        const auto transform = juce::AffineTransform::scale (scale)
+                                   .translated (((float) picture.getWidth() - (float) designWidth * scale) / 2.0f,
+                                                ((float) picture.getHeight() - (float) designHeight * scale) / 2.0f);
+        return designArea.toFloat().transformedBy (transform).toNearestInt().getIntersection (picture.getBounds());
+    }
+
+    //==============================================================================
+    // Probes on pictures of the window: thresholds on shares of pixels, never exact colours or text pixels.
+
+    int channelDifference (juce::Colour a, juce::Colour b)
+    {
+        return std::abs ((int) a.getRed() - (int) b.getRed()) + std::abs ((int) a.getGreen() - (int) b.getGreen())
+             + std::abs ((int) a.getBlue() - (int) b.getBlue());
+    }
+
+    /** The share of (every other) pixel that is black or nearly: what an unpainted plug-in window or the host's
+        own black fill shows. */
+    double nearBlackShare (const juce::Image& picture)
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+        int nearBlack = 0, samples = 0;
+
+        for (int y = 0; y < picture.getHeight(); y += 2)
+            for (int x = 0; x < picture.getWidth(); x += 2)
+            {
+                ++samples;
+                nearBlack += channelDifference (pixels.getPixelColour (x, y), juce::Colours::black) < 15 ? 1 : 0;
+            }
+
+        return samples > 0 ? (double) nearBlack / (double) samples : 1.0;
+    }
+
+    /** How many colours (at 5 bits a channel) the picture shows: a flat or blank picture shows a handful. */
+    int distinctColours (const juce::Image& picture)
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+        std::vector<bool> seen (1 << 15, false);
+        int count = 0;
+
+        for (int y = 0; y < picture.getHeight(); y += 2)
+            for (int x = 0; x < picture.getWidth(); x += 2)
+            {
+                const auto c = pixels.getPixelColour (x, y);
+                const auto key = (size_t) (((c.getRed() >> 3) << 10) | ((c.getGreen() >> 3) << 5) | (c.getBlue() >> 3));
+                count += seen[key] ? 0 : 1;
+                seen[key] = true;
+            }
+
+        return count;
+    }
+
+    float hueDistance (float a, float b)
+    {
+        const auto d = std::abs (a - b);
+        return juce::jmin (d, 1.0f - d);
+    }
+
+    /** The share of pixels in `designArea` that are clearly of `accent`'s hue. */
+    double shareNearHue (const juce::Image& picture, juce::Rectangle<int> designArea, juce::Colour accent)
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+        const auto area = inPicture (designArea, picture);
+        int near = 0, samples = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = pixels.getPixelColour (x, y);
+                ++samples;
+                near += c.getSaturation() > 0.35f && c.getBrightness() > 0.35f
+                          && hueDistance (c.getHue(), accent.getHue()) < 0.05f ? 1 : 0;
+            }
+
+        return samples > 0 ? (double) near / (double) samples : 0.0;
+    }
+
+    bool controlsInPlace (const juce::Image& picture)
+    {
+        for (const auto& control : controlLayout)
+            if (shareNearHue (picture, control.area, juce::Colour (control.colour)) <= control.minimumShare)
+                return false;
+
+        return true;
+    }
+
+    /** The share of pixels in `designArea` that differ clearly between two pictures of the same size. */
+    double changedShare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> designArea)
+    {
+        const juce::Image::BitmapData p (a, juce::Image::BitmapData::readOnly), q (b, juce::Image::BitmapData::readOnly);
+        const auto area = inPicture (designArea, a);
+        int changed = 0, samples = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                ++samples;
+                changed += channelDifference (p.getPixelColour (x, y), q.getPixelColour (x, y)) > 12 ? 1 : 0;
+            }
+
+        return samples > 0 ? (double) changed / (double) samples : 0.0;
+    }
+
+    /** Mean channel difference (0-255) between `picture` brought to 1180 x 720 and `reference`, outside the
+        animated centre visual. The same picture shifted by 8 pixels scores about 8. */
+    double meanDifferenceInDesignSpace (const juce::Image& picture, const juce::Image& reference)
+    {
+        const auto scaled = picture.rescaled (designWidth, designHeight, juce::Graphics::highResamplingQuality);
+        const juce::Image::BitmapData a (scaled, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (reference, juce::Image::BitmapData::readOnly);
+        double total = 0.0;
+        int samples = 0;
+
+        for (int y = 0; y < designHeight; ++y)
+            for (int x = 0; x < designWidth; ++x)
+                if (! centreVisual.contains (x, y))
+                {
+                    total += channelDifference (a.getPixelColour (x, y), b.getPixelColour (x, y));
+                    samples += 3;
+                }
+
+        return total / samples;
+    }
+
+    void saveScreenshot (const juce::Image& picture, const juce::String& name)
+    {
+        const juce::File folder (VEYLITH_SCREENSHOT_DIR);
+        folder.createDirectory();
+        auto file = folder.getChildFile (name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
+
+    //==============================================================================
+    /** The plug-in view's window as a DAW keeps it: a top-level window whose content is the hosted editor and
+        which follows the size the plug-in settles on. */
+    class HostWindow : public juce::DocumentWindow
+    {
+    public:
+        explicit HostWindow (juce::AudioProcessorEditor& editor)
+            : DocumentWindow ("Veylith", juce::Colours::black, 0, false)
+        {
+            setUsingNativeTitleBar (true);
+            setResizable (true, false);
+            setContentNonOwned (&editor, true);
+            setTopLeftPosition (0, 0);
+            addToDesktop();
+            setVisible (true);
+        }
+
+        void closeButtonPressed() override {}
+
+        juce::uint64 nativeWindow() const
+        {
+            auto* peer = getPeer();
+            return peer != nullptr ? (juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+        }
+    };
+
+    /** A loaded plug-in with its editor open in a host window; torn down window first, then editor, then plug-in. */
+    struct OpenEditor
+    {
+        OpenEditor()
+        {
+            plugin = PluginHost::load();
+
+            if (plugin == nullptr)
+                return;
+
+            editor.reset (plugin->createEditorIfNeeded());
+
+            if (editor != nullptr)
+                window = std::make_unique<HostWindow> (*editor);
+        }
+
+        bool isOpen() const   { return window != nullptr && window->nativeWindow() != 0 && x.isOpen(); }
+
+        /** The plug-in's own window inside the host's, as the X server has it. */
+        juce::Rectangle<int> pluginWindowBounds()
+        {
+            x.sync();
+            return x.innermostWindowBounds (window->nativeWindow());
+        }
+
+        bool waitForPluginWindowBounds (juce::Rectangle<int> expected)
+        {
+            return pumpUntil ([&] { return pluginWindowBounds() == expected; });
+        }
+
+        juce::Image grab()   { return x.grab (window->nativeWindow()); }
+
+        /** Waits until the plug-in has painted the whole window and its controls show in their places at the
+            window's present size (so no stale picture of another size passes); returns the last picture. */
+        juce::Image waitForPicture()
+        {
+            juce::Image picture;
+            pumpUntil ([&]
+            {
+                picture = grab();
+                return picture.isValid() && picture.getBounds() == window->getLocalBounds()
+                         && nearBlackShare (picture) < 0.02 && controlsInPlace (picture);
+            });
+            return picture;
+        }
+
+        TemporaryHome home;
+        XDisplayProbe x;
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        std::unique_ptr<HostWindow> window;
+    };
+
+    bool haveDisplay()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
+
+    //==============================================================================
+    // CPU time, of this process (host and plug-in alike) and of the X server that shows the frames.
+
+    double processCpuSeconds()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (double) usage.ru_utime.tv_sec + 1.0e-6 * (double) usage.ru_utime.tv_usec
+             + (double) usage.ru_stime.tv_sec + 1.0e-6 * (double) usage.ru_stime.tv_usec;
+    }
+
+    /** The pid of this display's X server where it is an Xvfb on this machine (as xvfb-run starts it), or 0. */
+    int findDisplayServer()
+    {
+        const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).upToFirstOccurrenceOf (".", false, false);
+
+        if (! display.startsWithChar (':'))
+            return 0;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            const auto pid = entry.getFile().getFileName().getIntValue();
+
+            if (pid <= 0)
+                continue;
+
+            // Read to the end: files under /proc report a size of zero.
+            juce::MemoryBlock cmdline;
+            juce::FileInputStream in (entry.getFile().getChildFile ("cmdline"));
+
+            if (! in.openedOk() || in.readIntoMemoryBlock (cmdline) == 0)
+                continue;
+
+            // The arguments stand one after another, each ending in a zero byte.
+            juce::StringArray args;
+            const auto* text = static_cast<const char*> (cmdline.getData());
+
+            for (size_t start = 0; start < cmdline.getSize();)
+            {
+                const auto length = strnlen (text + start, cmdline.getSize() - start);
+                args.add (juce::String::fromUTF8 (text + start, (int) length));
+                start += length + 1;
+            }
+
+            if (args.size() > 1 && args[0].fromLastOccurrenceOf ("/", false, false) == "Xvfb" && args.contains (display))
+                return pid;
+        }
+
+        return 0;
+    }
+
+    /** User and system CPU seconds the process `pid` has used. */
+    double cpuSecondsOf (int pid)
+    {
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        juce::StringArray fields;
+        fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        fields.removeEmptyStrings();
+
+        // Counted after the command name, utime and stime are the 12th and 13th fields.
+        if (fields.size() < 13)
+            return 0.0;
+
+        return (fields[11].getDoubleValue() + fields[12].getDoubleValue()) / (double) sysconf (_SC_CLK_TCK);
+    }
+}
+
+//==============================================================================
+// As a DAW opens a plug-in view: the editor arrives at its design size, and the sizes a person drags the host's
+// window to reach the plug-in through the VST3 size negotiation, which clamps them to its limits at its aspect.
+// Each size is photographed from the X server, with the plug-in's embedded window in the picture.
+TEST (PluginEditorHost, OpensAtItsDesignSizeAndTakesTheHostsSizesWithinItsLimits)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    OpenEditor e;
+    ASSERT_TRUE (e.isOpen());
+
+    const juce::Rectangle<int> design (designWidth, designHeight);
+    EXPECT_EQ (e.editor->getLocalBounds(), design);
+    EXPECT_EQ (e.window->getLocalBounds(), design);
+    EXPECT_TRUE (e.waitForPluginWindowBounds (design)) << e.pluginWindowBounds().toString();
+
+    struct Case { int requestW, requestH, expectedW, expectedH; };
+    const Case cases[] { { 885, 540, 885, 540 }, { 2360, 1440, 2360, 1440 }, { 3000, 3000, 2360, 1440 },
+                         { 1180, 720, 1180, 720 } };
+    std::map<int, juce::Image> pictures;   // by width
+
+    for (const auto& c : cases)
+    {
+        const auto request = juce::String (c.requestW) + "x" + juce::String (c.requestH);
+        const juce::Rectangle<int> expected (c.expectedW, c.expectedH);
+        SCOPED_TRACE (request);
+
+        e.window->setSize (c.requestW, c.requestH);
+
+        EXPECT_EQ (e.editor->getLocalBounds(), expected);
+        EXPECT_EQ (e.window->getLocalBounds(), expected);
+        EXPECT_TRUE (e.waitForPluginWindowBounds (expected)) << e.pluginWindowBounds().toString();
+
+        const auto picture = e.waitForPicture();
+        ASSERT_TRUE (picture.isValid());
+        saveScreenshot (picture, "editor-" + request);
+
+        EXPECT_EQ (picture.getBounds(), expected);
+        EXPECT_LT (nearBlackShare (picture), 0.02);
+        EXPECT_GT (distinctColours (picture), 500);
+
+        for (const auto& control : controlLayout)
+            EXPECT_GT (shareNearHue (picture, control.area, juce::Colour (control.colour)), control.minimumShare) << control.name;
+
+        pictures[c.expectedW] = picture;
+    }
+
+    // Every size shows the same picture, scaled.
+    for (const auto width : { 885, 2360 })
+        EXPECT_LT (meanDifferenceInDesignSpace (pictures[width], pictures[designWidth]), 4.0) << width;
+}
+
+// What an open editor costs a host that sits idle (no notes, centre visual animating): the CPU of this process
+// (host and plug-in) over a few seconds of its message loop, and the X server's for the frames it shows. These
+// figures are reported, not judged: the test checks only that the animation runs.
+TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    OpenEditor e;
+    ASSERT_TRUE (e.isOpen());
+
+    const auto xServer = findDisplayServer();
+
+    for (const auto& size : { juce::Rectangle<int> (1180, 720), juce::Rectangle<int> (2360, 1440) })
+    {
+        const auto label = juce::String (size.getWidth()) + "x" + juce::String (size.getHeight());
+        SCOPED_TRACE (label);
+
+        e.window->setSize (size.getWidth(), size.getHeight());
+        ASSERT_TRUE (e.waitForPluginWindowBounds (size));
+        const auto first = e.waitForPicture();
+        ASSERT_TRUE (first.isValid());
+
+        // The centre visual moves on its own timer; the rest of the window stands still.
+        juce::Image later;
+        EXPECT_TRUE (pumpUntil ([&]
+        {
+            later = e.grab();
+            return later.getBounds() == first.getBounds() && changedShare (first, later, centreVisual) > 0.01;
+        }, 2000.0));
+        ASSERT_EQ (later.getBounds(), first.getBounds());
+        EXPECT_LT (changedShare (first, later, stillArea), 0.001);
+
+        runMessageLoopFor (300);   // lets the resize's own repaints pass
+
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+        const auto cpuStart = processCpuSeconds();
+        const auto serverStart = xServer > 0 ? cpuSecondsOf (xServer) : 0.0;
+
+        runMessageLoopFor (2500);
+
+        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+        const auto hostPercent = 100.0 * (processCpuSeconds() - cpuStart) / seconds;
+        const auto serverPercent = 100.0 * (cpuSecondsOf (xServer) - serverStart) / seconds;
+
+        std::cout << "Idle open editor at " << label << ", " << juce::String (seconds, 1) << " s: host process "
+                  << juce::String (hostPercent, 1) << " % of one core"
+                  << (xServer > 0 ? ", X server " + juce::String (serverPercent, 1) + " %" : juce::String())
+                  << std::endl;
+        ::testing::Test::RecordProperty (("idleCpuPercent" + label).toStdString(), juce::String (hostPercent, 1).toStdString());
+    }
+}
+
+// A person's click on ">" in the plug-in's own window (through the X server, not the editor's API) steps to the
+// next factory preset, and the host sees it: its saved state names that preset, and the parameter values the
+// host holds are the ones stored with it.
+TEST (PluginEditorHost, ClickingNextInThePresetBarLoadsTheNextFactoryPresetForTheHost)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    OpenEditor e;
+    ASSERT_TRUE (e.isOpen());
+    ASSERT_TRUE (e.waitForPicture().isValid());
+
+    const auto stateText = [&] { return PluginHost::ownXmlOf (PluginHost::stateOf (*e.plugin)); };
+    ASSERT_TRUE (stateText().contains ("name=\"First Light Pad\""));
+
+    std::vector<float> before;
+    for (auto* p : e.plugin->getParameters())
+        before.push_back (p->getValue());
+
+    ASSERT_TRUE (e.x.click (e.window->nativeWindow(), nextPresetButtonCentre));
+    ASSERT_TRUE (pumpUntil ([&] { return stateText().contains ("name=\"Warm Horizon\""); }, 2000.0)) << stateText();
+
+    const auto state = juce::parseXML (stateText());
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getIntAttribute ("factoryPresetIndex", -1), 1);
+
+    int stored = 0, changed = 0;
+
+    for (auto* param : state->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = param->getStringAttribute ("id");
+        auto* hosted = PluginHost::findParameterById (*e.plugin, id);
+        ASSERT_NE (hosted, nullptr) << id;
+
+        EXPECT_NEAR (hosted->getValue(), (float) param->getDoubleAttribute ("value"), 1.0e-5f) << id;
+        changed += std::abs (hosted->getValue() - before[(size_t) hosted->getParameterIndex()]) > 1.0e-4f ? 1 : 0;
+        ++stored;
+    }
+
+    EXPECT_EQ (stored, 27);
+    EXPECT_GT (changed, 10);
+}
