@@ -117,7 +117,12 @@ namespace
                         continue;
                     }
 
-                    if (startsWith ("<!--") || startsWith ("<?"))
+                    // JUCE's parser loops forever on a processing instruction followed by text inside an
+                    // element, and no document of ours has one there.
+                    if (startsWith ("<?"))
+                        return "it has a processing instruction inside an element";
+
+                    if (startsWith ("<!--"))
                     {
                         if (auto* reason = skipMisc())
                             return reason;
@@ -310,6 +315,10 @@ const char* findReasonToRefuseXml (const juce::String& text)
 
     if (numBytes > (size_t) UntrustedXml::maxBytes)
         return "it is larger than any document we write";
+
+    // None of our documents is malformed UTF-8, and JUCE walks such text by guesswork.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) numBytes))
+        return "it is not valid UTF-8";
 
     // Refused outright wherever they appear: no document of ours carries a DTD.
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))

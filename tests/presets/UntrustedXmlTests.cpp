@@ -76,6 +76,10 @@ TEST (UntrustedXml, HostileDocumentsAreRefusedBeforeParsing)
         { "'<' in an attribute value", R"(<a name="<b>"/>)" },
         { "unquoted attribute value", "<a name=b/>" },
         { "too many elements", "<a>" + juce::String::repeatedString ("<b/>", UntrustedXml::maxElements) + "</a>" },
+        { "invalid UTF-8", juce::String::fromUTF8 ("<a name=\"x\">\xb3\xb3\xb3<b/></a>") },
+        // Each of these once sent JUCE's parser into an endless loop.
+        { "processing instruction then text in an element", "<a><?p?>x</a>" },
+        { "processing instruction after a child", "<a><b></b><??>></a>" },
     };
 
     for (const auto& c : cases)
