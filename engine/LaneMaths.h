@@ -19,6 +19,20 @@ LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return a < b ? a : b; }
 LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return a > b ? a : b; }
 LANE_INLINE Lanes limit (float lo, float hi, Lanes x) { return minimum (maximum (x, splat (lo)), splat (hi)); }
 
+/** Correctly rounded like std::sqrt, in two halves so that the same code serves SSE2 and AVX. */
+LANE_INLINE Lanes squareRoot (Lanes x)
+{
+    typedef float Half __attribute__ ((vector_size (16)));
+    Half low, high;
+    __builtin_memcpy (&low, &x, sizeof (low));
+    __builtin_memcpy (&high, reinterpret_cast<const char*> (&x) + sizeof (low), sizeof (high));
+    low = __builtin_ia32_sqrtps (low);
+    high = __builtin_ia32_sqrtps (high);
+    __builtin_memcpy (&x, &low, sizeof (low));
+    __builtin_memcpy (reinterpret_cast<char*> (&x) + sizeof (low), &high, sizeof (high));
+    return x;
+}
+
 LANE_INLINE Lanes floorLanes (Lanes x)
 {
     const Lanes t = toLanes (truncate (x));

@@ -1,5 +1,6 @@
-/*  The render's vector kernels: the unison lanes of every active voice, the drive stage, and the voice output
-    stage (post-filter shaping, tone layers, tremolo, pan and side term) for eight voices at a time.
+/*  The render's vector kernels, each along one voice's stretch of samples, eight samples at a time: the unison
+    lanes, the oscillator mix with the drive stage, and the voice output stage (post-filter shaping, tone
+    layers, tremolo, pan and side term).
 
     Included by one translation unit per instruction set after RENDER_KERNEL_NAMESPACE is defined, so every
     copy has its own names and nothing compiled for AVX2 can leak into the baseline path. Each formula here is
@@ -107,26 +108,48 @@ namespace
     }
 } // namespace
 
-void evaluateUnison (const UnisonWaveform& form, RenderLanes::UnisonPool& pool, int count) noexcept
+void evaluateUnison (const UnisonWaveform& form, RenderLanes::UnisonPool& pool, int lanes, int length) noexcept
 {
-    for (int first = 0; first < count; first += 8)
-        store (pool.values + first, evaluateUnisonLanes (form, load (pool.phases + first), pool.pulseWidths + first));
-}
-
-void applyDrive (float* x, int count, float driveGain, float normaliser, float mix) noexcept
-{
-    for (int first = 0; first < count; first += 8)
+    for (int lane = 0; lane < lanes; ++lane)
     {
-        const Lanes v = load (x + first);
-        store (x + first, v + (hyperbolicTangent (splat (driveGain) * v) * splat (normaliser) - v) * splat (mix));
+        const auto row = lane * RenderLanes::stretchLength;
+
+        for (int first = row; first < row + length; first += 8)
+            store (pool.lanes + first, evaluateUnisonLanes (form, load (pool.lanes + first), pool.pulseWidths + first));
     }
 }
 
-void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes::VoiceOutputLanes& v, int count) noexcept
+void mixBeforeFilter (const RenderLanes::PreFilterConstants& k, const RenderLanes::UnisonPool& osc1,
+                      const RenderLanes::UnisonPool& osc2, const float* noise, float* x, int length) noexcept
+{
+    const Lanes lanes = splat ((float) k.lanes);
+
+    for (int first = 0; first < length; first += 8)
+    {
+        // each bank's mean, its lanes summed in order
+        Lanes sum1 = load (osc1.lanes + first), sum2 = load (osc2.lanes + first);
+
+        for (int lane = 1; lane < k.lanes; ++lane)
+        {
+            sum1 += load (osc1.lanes + lane * RenderLanes::stretchLength + first);
+            sum2 += load (osc2.lanes + lane * RenderLanes::stretchLength + first);
+        }
+
+        const Lanes o1 = sum1 / lanes, o2 = sum2 / lanes;
+        Lanes v = splat (0.75f) * (load (noise + first) + splat (0.85f) * (o2 * splat (k.oscBlend) + o1 * splat (1.0f - k.oscBlend)));
+
+        if (k.drive)
+            v += (hyperbolicTangent (splat (k.driveGain) * v) * splat (k.driveNormaliser) - v) * splat (k.driveMix);
+
+        store (x + first, v);
+    }
+}
+
+void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes::VoiceOutputLanes& v, int length) noexcept
 {
     const Lanes zero = splat (0.0f);
 
-    for (int first = 0; first < count; first += 8)
+    for (int first = 0; first < length; first += 8)
     {
         auto in = [first] (const float* array) { return load (array + first); };
 
@@ -135,6 +158,10 @@ void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes
         if (k.filterShaping)
             f += (hyperbolicTangent (splat (k.shapingDrive) * f) - f) * splat (k.shapingMix);
 
+        const Lanes slowB = in (v.slowB);
+        const Lanes walk = in (v.textureWalk);
+        const Lanes drift = in (v.driftValue);
+
         const Lanes sub = k.subOn ? triangleWave (in (v.subPhase)) * splat (k.subLevel) : zero;
 
         const Lanes fifth = k.fifthOn ? (splat (0.1f) * triangleWave (in (v.fifthTriangleArgument))
@@ -142,17 +169,18 @@ void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes
                                          + splat (0.62f) * sine (in (v.fifthPhase))) * splat (k.fifthLevel)
                                       : zero;
 
-        const Lanes haze = k.hazeOn ? (splat (0.7f) + splat (0.3f) * sine (in (v.hazeArgument))) * in (v.hazeBody) : zero;
+        const Lanes haze = k.hazeOn ? (splat (0.7f) + splat (0.3f) * sine (in (v.hazeArgument))) * (splat (k.hazeLevel) * walk) : zero;
 
         Lanes aura = zero;
 
-        if (k.auraOn)
+        if (k.voiceAuraOn)
         {
             const Lanes sway = splat (0.5f) * sine (in (v.auraSwayArgument)) + splat (0.5f);
-            const Lanes morph = (splat (0.22f) * sway + splat (k.auraMorphBase)) * splat (k.auraMorph);
+            const Lanes morph = (splat (0.22f) * sway + (splat (k.auraMorphBase) + splat (0.12f) * slowB)) * splat (k.auraMorph);
             const Lanes vM = characterWave (k.auraShapeM, in (v.auraPhaseM), (splat (0.14f) * sway + splat (0.86f)) * splat (k.auraJ), k);
             const Lanes vN = characterWave (k.auraShapeN, in (v.auraPhaseN), splat (k.auraJ), k);
-            aura = (splat (0.32f) * vM + splat (0.68f) * vN) * in (v.auraScale) * (splat (k.auraLevelBase) + splat (0.025f) * morph);
+            const Lanes scale = (splat (k.auraEnvelopeGain) * in (v.env3Level) + splat (0.16f)) * splat (k.auraLevel);
+            aura = (splat (0.32f) * vM + splat (0.68f) * vN) * scale * (splat (k.auraLevelBase) + splat (0.025f) * morph);
         }
 
         Lanes glow = zero;
@@ -160,8 +188,8 @@ void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes
         if (k.glowOn)
         {
             const Lanes theta = in (v.glowTheta);
-            const Lanes d = in (v.glowD);
-            const Lanes tilt = in (v.glowTilt);
+            const Lanes d = limit (-1.0f, 1.0f, splat (k.glowDriftWeight) * drift + splat (0.85f) * slowB);
+            const Lanes tilt = limit (0.0f, 1.0f, splat (k.glowTiltBase) + splat (0.08f) * d);
             const Lanes wob = sine (in (v.glowWobbleArgument)) * splat (k.glowWobbleDepth);
 
             const Lanes sum = sine (splat (3.0f) * theta + splat (0.58f) - splat (0.8f) * wob) * (splat (k.glowAmp3Base) + splat (0.2f) * wob)
@@ -170,22 +198,33 @@ void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes
                             + sine (splat (5.0f) * theta + splat (1.04f) + splat (0.2f) * d) * (splat (k.glowAmp5Base) + splat (0.06f) * tilt)
                             + sine (splat (7.0f) * theta + splat (1.77f) - splat (0.14f) * d) * splat (k.glowAmp7);
 
-            glow = sum * in (v.glowScale) * (splat (0.08f) * tilt + splat (k.glowLevelBase));
+            const Lanes scale = (splat (k.glowEnvelopeGain) * in (v.env3Level) + splat (0.1f)) * splat (k.glowGate);
+            glow = sum * scale * (splat (0.08f) * tilt + splat (k.glowLevelBase));
         }
 
-        const Lanes air = k.textureOn ? (splat (0.28f) * sine (in (v.airArgument)) + splat (0.72f)) * in (v.airBody) : zero;
+        Lanes air = zero;
+
+        if (k.textureOn)
+        {
+            const Lanes body = (splat (0.18f) * walk + splat (0.82f) * in (v.textureState2))
+                             * (splat (k.airEnvelopeGain) * in (v.env2Level) + splat (0.14f)) * splat (k.textureAmount * k.airColourGain);
+            air = (splat (0.28f) * sine (in (v.airArgument)) + splat (0.72f)) * body;
+        }
 
         const Lanes a = in (v.ampEnvelope);
         const Lanes amp = in (v.ampLevel);
         const Lanes tremolo = splat (1.0f) + sine (in (v.tremoloArgument)) * splat (k.tremoloDepth);
+        const Lanes pan = limit (-0.86f, 0.86f, splat (k.panDrift) * sine (in (v.panArgument))
+                                                    + (splat (k.panOffset) + splat (k.panDriftWeight) * drift));
 
         store (v.voiceSum + first, (tremolo * f + a * sub + splat (0.82f) * a * fifth + splat (0.68f) * a * haze + aura + glow + air) * amp);
-        store (v.pan + first, limit (-0.86f, 0.86f, splat (k.panDrift) * sine (in (v.panArgument)) + in (v.panBase)));
+        store (v.gainLeft + first, squareRoot ((splat (1.0f) - pan) * splat (0.5f)));
+        store (v.gainRight + first, squareRoot ((splat (1.0f) + pan) * splat (0.5f)));
         store (v.side + first, (splat (0.58f) * fifth + splat (0.72f) * haze + splat (0.86f) * aura + splat (0.55f) * air
-                                + splat (0.52f) * glow + splat (0.18f * k.slowB) * f) * amp * splat (k.sideWidth));
+                                + splat (0.52f) * glow + splat (0.18f) * slowB * f) * amp * splat (k.sideWidth));
     }
 }
 
 extern const RenderLanes::KernelFunctions kernelFunctions;
-const RenderLanes::KernelFunctions kernelFunctions { evaluateUnison, applyDrive, renderVoiceOutputs };
+const RenderLanes::KernelFunctions kernelFunctions { evaluateUnison, mixBeforeFilter, renderVoiceOutputs };
 } // namespace RENDER_KERNEL_NAMESPACE

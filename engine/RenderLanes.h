@@ -2,102 +2,114 @@
 
 #include "UnisonWaveform.h"
 
-/*  The data the render kernels exchange with the voice loop: one slot per active voice (structure of arrays,
-    so eight voices fill one AVX register), and one pool of unison lanes per oscillator bank. Plain data with
-    no functions, shared by the kernels of every instruction set. Arrays are padded so the kernels may read
-    and write whole groups of eight. */
+/*  The data the render kernels exchange with the voice loop. The vector render takes one voice at a time
+    through a stretch of consecutive samples, so every array here holds one voice's values sample by sample
+    (structure of arrays: eight samples fill one AVX register). Plain data with no functions, shared by the
+    kernels of every instruction set. Arrays are padded so the kernels may read and write whole groups of eight. */
 namespace RenderLanes
 {
-    constexpr int maxVoices = 16;
-    constexpr int maxUnisonPool = 16 * 16;
+    /** Samples a voice renders in one go: a multiple of 8 (one vector) and of 4 (the control step). */
+    constexpr int stretchLength = 64;
+    constexpr int maxUnisonLanes = 16;
 
-    /** One oscillator bank of every active voice: phase of lane i of slot k at k·unisonCount + i. */
+    /** One oscillator bank of a voice over a stretch: unison lane i at sample n sits at i·stretchLength + n.
+        The voice loop fills in the phases (and pulse widths); the kernel replaces each phase by its wave value. */
     struct UnisonPool
     {
-        alignas (32) float phases[maxUnisonPool] {};
-        alignas (32) float pulseWidths[maxUnisonPool] {};
-        alignas (32) float values[maxUnisonPool] {};
+        alignas (32) float lanes[maxUnisonLanes * stretchLength] {};
+        alignas (32) float pulseWidths[maxUnisonLanes * stretchLength] {};
     };
 
-    /** Block and sample constants of the voice output stage. */
+    /** The oscillator mix and the drive stage before the voice filter. */
+    struct PreFilterConstants
+    {
+        int lanes;                                      // unisonCount
+        float oscBlend;
+        bool drive;                                     // driveNorm above 0
+        float driveGain, driveNormaliser, driveMix;     // driveMix = 0.65·driveNorm
+    };
+
+    /** Block constants of the voice output stage, and the few that are the voice's own. */
     struct VoiceOutputConstants
     {
         bool subOn, fifthOn, hazeOn, auraOn, glowOn, textureOn, filterShaping;
-        float subLevel, fifthLevel;
+        float subLevel, fifthLevel, hazeLevel;
         float shapingDrive, shapingMix;                 // post-filter shaping
         float tremoloDepth;                             // motionDepth·tremoloDepth
         float panDrift;                                 // 0.32·Dr′
+        float panDriftWeight;                           // 0.08·slowDriftAmount
         float sideWidth;                                // sideWidth + 0.09·internalMotion3·motionDepth
-        float slowB;
 
         // aura: shapes and the constants of its two character oscillators
         int auraShapeN, auraShapeM;
         float auraJ, auraL, veylith;
-        float auraMorph, auraMorphBase;                 // morph = (0.22·sway + auraMorphBase)·auraMorph
+        float auraMorph, auraMorphBase;                 // morph = (0.22·sway + auraMorphBase + 0.12·slowB)·auraMorph
         float auraLevelBase;                            // 0.07·auraMorph + 0.08 + 0.05·G
+        float auraEnvelopeGain;                         // 0.42·env3Amount + 0.48
         float blendCosKPi, blendSinKPi;                 // blend shape with b = auraL
         float shapedCosKPi, shapedSinKPi;               // shaped sine with b = auraL
 
         // glow
         float glowWobbleDepth;                          // 0.04·M′ + 0.04 + 0.04·Dr′
         float glowAmp1, glowAmp2Base, glowAmp3Base, glowAmp5Base, glowAmp7, glowLevelBase;
+        float glowDriftWeight;                          // 0.45·slowDriftAmount + 0.55
+        float glowTiltBase;                             // 0.58·harmonicTilt + 0.26·A + 0.1·Dr′
+        float glowEnvelopeGain, glowGate;               // 0.3·env3Amount + 0.56
+
+        // air texture
+        float airFollow1, airFollow2;                   // the corners of its two noise low-passes
+        float airEnvelopeGain;                          // 0.26·env2Amount + 0.44
+        float textureAmount, airColourGain;             // airColourGain = 0.05·col + 0.06
+
+        // the voice's own
+        bool voiceAuraOn;                               // its aura level m is above 0.0005
+        float auraLevel;                                // m
+        float panOffset;                                // (randomOffset + panOffset)·panSpread
     };
 
-    /** Per active voice: the inputs the voice loop gathers and the outputs the kernel leaves for it. */
+    /** One voice over a stretch: the inputs the voice loop gathers per sample and the outputs the kernel leaves. */
     struct VoiceOutputLanes
     {
-        alignas (32) float ampEnvelope[maxVoices] {};
-        alignas (32) float ampLevel[maxVoices] {};
-        alignas (32) float filtered[maxVoices] {};
+        static constexpr int n = stretchLength;
 
-        alignas (32) float subPhase[maxVoices] {};
-        alignas (32) float fifthPhase[maxVoices] {};
-        alignas (32) float fifthTriangleArgument[maxVoices] {};
-        alignas (32) float fifthSawArgument[maxVoices] {};
-        alignas (32) float hazeArgument[maxVoices] {};
-        alignas (32) float hazeBody[maxVoices] {};       // hazeLevel·textureWalk
+        alignas (32) float ampEnvelope[n] {};
+        alignas (32) float ampLevel[n] {};
+        alignas (32) float filtered[n] {};
+        alignas (32) float slowB[n] {};
 
-        alignas (32) float auraScale[maxVoices] {};      // env3 gain·m, 0 when the aura stood still
-        alignas (32) float auraSwayArgument[maxVoices] {};
-        alignas (32) float auraPhaseN[maxVoices] {};
-        alignas (32) float auraPhaseM[maxVoices] {};
+        alignas (32) float driftValue[n] {};
+        alignas (32) float env2Level[n] {};
+        alignas (32) float env3Level[n] {};
+        alignas (32) float textureWalk[n] {};
+        alignas (32) float textureState2[n] {};
 
-        alignas (32) float glowScale[maxVoices] {};      // env3 gain·h
-        alignas (32) float glowTheta[maxVoices] {};
-        alignas (32) float glowWobbleArgument[maxVoices] {};
-        alignas (32) float glowD[maxVoices] {};
-        alignas (32) float glowTilt[maxVoices] {};
-
-        alignas (32) float airArgument[maxVoices] {};
-        alignas (32) float airBody[maxVoices] {};        // everything of the air texture but its sine term
-
-        alignas (32) float tremoloArgument[maxVoices] {};
-        alignas (32) float panArgument[maxVoices] {};
-        alignas (32) float panBase[maxVoices] {};
+        alignas (32) float subPhase[n] {};
+        alignas (32) float fifthPhase[n] {};
+        alignas (32) float fifthTriangleArgument[n] {};
+        alignas (32) float fifthSawArgument[n] {};
+        alignas (32) float hazeArgument[n] {};
+        alignas (32) float auraSwayArgument[n] {};
+        alignas (32) float auraPhaseN[n] {};
+        alignas (32) float auraPhaseM[n] {};
+        alignas (32) float glowTheta[n] {};
+        alignas (32) float glowWobbleArgument[n] {};
+        alignas (32) float airArgument[n] {};
+        alignas (32) float tremoloArgument[n] {};
+        alignas (32) float panArgument[n] {};
 
         // outputs
-        alignas (32) float voiceSum[maxVoices] {};
-        alignas (32) float pan[maxVoices] {};
-        alignas (32) float side[maxVoices] {};
+        alignas (32) float voiceSum[n] {};
+        alignas (32) float gainLeft[n] {};              // equal-power pan gains
+        alignas (32) float gainRight[n] {};
+        alignas (32) float side[n] {};
     };
 
-    /** The kernels one instruction set provides. */
+    /** The kernels one instruction set provides; `length` counts samples of the stretch. */
     struct KernelFunctions
     {
-        void (*evaluateUnison) (const UnisonWaveform&, UnisonPool&, int count) noexcept;
-        void (*applyDrive) (float* x, int count, float driveGain, float normaliser, float mix) noexcept;
-        void (*renderVoiceOutputs) (const VoiceOutputConstants&, VoiceOutputLanes&, int count) noexcept;
-    };
-}
-
-namespace RenderLanes
-{
-    /** The working arrays of one sample of the voice loop, kept by the engine so the loop never allocates. */
-    struct Scratch
-    {
-        UnisonPool osc1, osc2;
-        VoiceOutputLanes voices;
-        alignas (32) float preFilter[maxVoices] {};
-        int voiceIndex[maxVoices] {};
+        void (*evaluateUnison) (const UnisonWaveform&, UnisonPool&, int lanes, int length) noexcept;
+        void (*mixBeforeFilter) (const PreFilterConstants&, const UnisonPool& osc1, const UnisonPool& osc2,
+                                 const float* noise, float* x, int length) noexcept;
+        void (*renderVoiceOutputs) (const VoiceOutputConstants&, VoiceOutputLanes&, int length) noexcept;
     };
 }

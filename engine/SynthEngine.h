@@ -5,6 +5,7 @@
 #include "ParameterLayout.h"
 #include "PresetRecord.h"
 #include "RenderKernels.h"
+#include "StretchRender.h"
 #include "Voice.h"
 
 /*  Everything the audio thread runs: the sixteen voices, the modulators, the noise and sparkle generators,
@@ -91,5 +92,5 @@ public:
     RenderKernels::Kernel renderKernel = RenderKernels::Kernel::best;
 
     std::array<LadderFilter::Cache, numVoices> ladderCaches {};
-    RenderLanes::Scratch renderScratch;
+    StretchRender::Scratch renderScratch;
 };
