@@ -67,7 +67,7 @@ public:
     float masterLevel = 0.78f;
 
     EffectsChain effects;
-    juce::dsp::StateVariableTPTFilter<float> noiseColourFilter;
+    StateVariableFilter noiseColourFilter;
 
     double lfo1Phase = 0.0, lfo2Phase = 0.0;
     double slowMotionPhaseA = 0.0, slowMotionPhaseB = 0.0;

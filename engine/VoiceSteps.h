@@ -261,7 +261,7 @@ namespace VoiceSteps
             if (r.pinkNoiseMix > 0.00001f)
                 n += r.pinkNoiseMix * NoiseSource::nextPinkNoise (engine.noiseSeed, engine.pinkNoiseState);
 
-            const auto y = engine.noiseColourFilter.processSample (0, (1.5f * r.noiseColor + 0.25f) * n);
+            const auto y = engine.noiseColourFilter.processSample ((1.5f * r.noiseColor + 0.25f) * n);
             noise = 0.09f * juce::jlimit (-1.0f, 1.0f, y);
         }
 
@@ -283,8 +283,8 @@ namespace VoiceSteps
         if (r.filterModel != 0)
             return LadderFilter::process<Maths> (x, voice.currentCutoff, voice.currentResonance, sampleRate, voice.ladderStages, ladderCache);
 
-        const auto y = voice.filter1.processSample (0, x);
-        return r.filterSlope == 1 ? voice.filter2.processSample (0, y) : y;
+        const auto y = voice.filter1.processSample (x);
+        return r.filterSlope == 1 ? voice.filter2.processSample (y) : y;
     }
 
     /** Gate and amplitude followers; true when the voice counts as audible for the sparkle. */

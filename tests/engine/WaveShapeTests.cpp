@@ -1,6 +1,7 @@
 #include "BlockValues.h"
 #include "FastMaths.h"
 #include "NoiseSource.h"
+#include "StateVariableFilter.h"
 #include "WaveShapes.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,49 @@ TEST (NoiseSource, WhiteNoiseSpansMinusOneToOneFromTheLow24Bits)
     x ^= x << 13; x ^= x >> 17; x ^= x << 5;
     EXPECT_EQ (NoiseSource::nextWhiteNoise (state), (float) (x & 0xFFFFFFu) / 8388607.5f - 1.0f);
     EXPECT_EQ (state, x);
+}
+
+TEST (StateVariableFilter, MatchesJucesFilterBitForBit)
+{
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    for (const auto type : { Type::lowpass, Type::bandpass, Type::highpass })
+    {
+        for (const double sampleRate : { 22050.0, 48000.0, 192000.0 })
+        {
+            juce::dsp::StateVariableTPTFilter<float> juces;
+            StateVariableFilter ours;
+            juces.prepare ({ sampleRate, 512, 1 });
+            ours.prepare ({ sampleRate, 512, 1 });
+            juces.setType (type);
+            ours.setType (type);
+
+            juce::uint32 seed = 0x2468ACE1u;
+
+            // the render's way: cutoff and resonance move every few samples, the state is cleared now and then
+            for (int i = 0; i < 20000; ++i)
+            {
+                if (i % 4 == 0)
+                {
+                    const auto cutoff = 20.0f + 10000.0f * (1.0f + NoiseSource::nextWhiteNoise (seed)) * (float) sampleRate / 48000.0f;
+                    const auto resonance = 0.01f + 1.17f * (1.0f + NoiseSource::nextWhiteNoise (seed));
+                    juces.setCutoffFrequency (juce::jmin (cutoff, 0.49f * (float) sampleRate));
+                    ours.setCutoffFrequency (juce::jmin (cutoff, 0.49f * (float) sampleRate));
+                    juces.setResonance (resonance);
+                    ours.setResonance (resonance);
+                }
+
+                if (i % 5000 == 4999)
+                {
+                    juces.reset();
+                    ours.reset();
+                }
+
+                const auto x = NoiseSource::nextWhiteNoise (seed);
+                ASSERT_EQ (ours.processSample (x), juces.processSample (0, x)) << "sample " << i;
+            }
+        }
+    }
 }
 
 //==============================================================================

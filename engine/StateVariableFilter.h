@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+/*  JUCE's topology-preserving state-variable filter (juce::dsp::StateVariableTPTFilter<float>), one channel,
+    written out in a header so that the render can inline it and keep its state in registers across a run of
+    samples; JUCE's own processSample is an out-of-line call per sample that reloads the state from a vector.
+    Every step is JUCE's arithmetic in JUCE's order and precision, so the output is bit-identical to JUCE's
+    filter (tested). Compile it only where JUCE's filter is compiled for, the baseline instruction set: an FMA
+    target could contract the products and change the last bit. */
+class StateVariableFilter
+{
+public:
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    StateVariableFilter() noexcept                        { update(); }
+
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept
+    {
+        sampleRate = spec.sampleRate;
+        reset();
+        update();
+    }
+
+    void reset() noexcept                                 { s1 = s2 = 0.0f; }
+
+    void setType (Type newType) noexcept                  { type = newType; }
+    void setCutoffFrequency (float hz) noexcept           { cutoffFrequency = hz; update(); }
+    void setResonance (float newResonance) noexcept       { resonance = newResonance; update(); }
+
+    Type getType() const noexcept                         { return type; }
+    float getCutoffFrequency() const noexcept             { return cutoffFrequency; }
+    float getResonance() const noexcept                   { return resonance; }
+
+    float processSample (float x) noexcept
+    {
+        const auto yHP = h * (x - s1 * (g + R2) - s2);
+
+        const auto yBP = yHP * g + s1;
+        s1 = yHP * g + yBP;
+
+        const auto yLP = yBP * g + s2;
+        s2 = yBP * g + yLP;
+
+        switch (type)
+        {
+            case Type::bandpass:  return yBP;
+            case Type::highpass:  return yHP;
+            case Type::lowpass:
+            default:              return yLP;
+        }
+    }
+
+private:
+    void update() noexcept
+    {
+        g  = (float) std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate);
+        R2 = (float) (1.0 / resonance);
+        h  = (float) (1.0 / (1.0 + R2 * g + g * g));
+    }
+
+    float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    float s1 = 0.0f, s2 = 0.0f;
+
+    double sampleRate = 44100.0;
+    Type type = Type::lowpass;
+    float cutoffFrequency = 1000.0f;
+    float resonance = (float) (1.0 / std::sqrt (2.0));
+};
