@@ -42,6 +42,8 @@ namespace
                 sounding[numSounding++] = index;
         }
 
+        auto noise = SharedNoise::takeFrom (engine);
+
         for (int n = 0; n < count; ++n)
         {
             bool audible = false;
@@ -56,7 +58,7 @@ namespace
                 const auto env = nextEnvelopeValues (voice);
                 e.ampEnvelope[n] = env.amp;
                 e.filterEnvelope[n] = env.filter;
-                e.noise[n] = noiseAndBreath (engine, b);
+                e.noise[n] = noiseAndBreath (noise, engine.preset, b);
                 audible = followGateAndAmp (voice, env.amp, engine.preset) || audible;
                 e.ampLevel[n] = voice.ampLevel;
                 e.samples = n + 1;
@@ -70,6 +72,8 @@ namespace
             numSounding = kept;
             s.audible[(size_t) n] = audible;
         }
+
+        noise.putBack (engine);
     }
 
     /** One sample of a bank: each lane's phase into its row of the pool (single precision), then the step. */

@@ -38,6 +38,7 @@ namespace
         const auto ctx = makeContext (engine, b);
         const auto layerConstants = ToneLayers::makeConstants (b, r);
         const auto n = b.unisonCount;
+        auto noise = SharedNoise::takeFrom (engine);
 
         for (int sample = 0; sample < numSamples; ++sample)
         {
@@ -71,7 +72,7 @@ namespace
                 const auto o2 = UnisonOscillator::renderReference (ctx.osc2, voice.osc2Phases.data(), voice.osc2Increments.data(), n, pulse2 ? widths : nullptr);
                 const auto oscillators = 0.85f * (o2 * b.oscBlend + o1 * (1.0f - b.oscBlend));
 
-                auto x = 0.75f * (noiseAndBreath (engine, b) + oscillators);
+                auto x = 0.75f * (noiseAndBreath (noise, r, b) + oscillators);
                 x += (Maths::tanh (b.driveGain * x) * b.driveNormaliser - x) * 0.65f * b.driveNorm;
 
                 const auto index = (size_t) (&voice - engine.voices.data());
@@ -105,6 +106,8 @@ namespace
 
             finishSample<Maths> (engine, b, audible, mod.slowB, left, right, channels, numChannels, sample);
         }
+
+        noise.putBack (engine);
     }
 }
 

@@ -245,10 +245,33 @@ namespace VoiceSteps
         }
     }
 
-    /** The engine-wide noise (one stream and colour filter, taken by the voices in turn) and the breath. */
-    inline float noiseAndBreath (SynthEngine& engine, const BlockValues& b) noexcept
+    /** The engine-wide noise generators: the white-noise stream, the pink filter states and the colour
+        filter. A render takes them out of the engine for a block, so that their state stays in registers
+        while the voices take their samples in turn, and puts them back at the end. */
+    struct SharedNoise
     {
-        const auto& r = engine.preset;
+        juce::uint32 seed;
+        float pink[3];
+        StateVariableFilter colour;
+
+        static SharedNoise takeFrom (const SynthEngine& engine) noexcept
+        {
+            return { engine.noiseSeed, { engine.pinkNoiseState[0], engine.pinkNoiseState[1], engine.pinkNoiseState[2] },
+                     engine.noiseColourFilter };
+        }
+
+        void putBack (SynthEngine& engine) const noexcept
+        {
+            engine.noiseSeed = seed;
+            std::copy (std::begin (pink), std::end (pink), std::begin (engine.pinkNoiseState));
+            engine.noiseColourFilter = colour;
+        }
+    };
+
+    /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in
+        turn) and of the breath. */
+    inline float noiseAndBreath (SharedNoise& shared, const PresetRecord& r, const BlockValues& b) noexcept
+    {
         float noise = 0.0f;
 
         if (b.noiseOn && (r.whiteNoiseMix > 0.00001f || r.pinkNoiseMix > 0.00001f))
@@ -256,20 +279,20 @@ namespace VoiceSteps
             float n = 0.0f;
 
             if (r.whiteNoiseMix > 0.00001f)
-                n = r.whiteNoiseMix * NoiseSource::nextWhiteNoise (engine.noiseSeed);
+                n = r.whiteNoiseMix * NoiseSource::nextWhiteNoise (shared.seed);
 
             if (r.pinkNoiseMix > 0.00001f)
-                n += r.pinkNoiseMix * NoiseSource::nextPinkNoise (engine.noiseSeed, engine.pinkNoiseState);
+                n += r.pinkNoiseMix * NoiseSource::nextPinkNoise (shared.seed, shared.pink);
 
-            const auto y = engine.noiseColourFilter.processSample ((1.5f * r.noiseColor + 0.25f) * n);
+            const auto y = shared.colour.processSample ((1.5f * r.noiseColor + 0.25f) * n);
             noise = 0.09f * juce::jlimit (-1.0f, 1.0f, y);
         }
 
         if (! b.breathOn)
             return noise;
 
-        const auto w = NoiseSource::nextWhiteNoise (engine.noiseSeed);
-        const auto p = NoiseSource::nextPinkNoise (engine.noiseSeed, engine.pinkNoiseState);
+        const auto w = NoiseSource::nextWhiteNoise (shared.seed);
+        const auto p = NoiseSource::nextPinkNoise (shared.seed, shared.pink);
         return noise + (0.44f * p + 0.56f * w) * b.breathLevel;
     }
 
