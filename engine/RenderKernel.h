@@ -1,6 +1,6 @@
-/*  The render's vector kernels, each along one voice's stretch of samples, eight samples at a time: the unison
-    lanes, the oscillator mix with the drive stage, and the voice output stage (post-filter shaping, tone
-    layers, tremolo, pan and side term).
+/*  The render's vector kernels, each along one voice's stretch of samples: the unison phases (four lanes at a
+    time, in double precision), and eight samples at a time the unison waveforms, the oscillator mix with the
+    drive stage, and the voice output stage (post-filter shaping, tone layers, tremolo, pan and side term).
 
     Included by one translation unit per instruction set after RENDER_KERNEL_NAMESPACE is defined, so every
     copy has its own names and nothing compiled for AVX2 can leak into the baseline path. Each formula here is
@@ -106,7 +106,111 @@ namespace
             }
         }
     }
+    typedef double Doubles __attribute__ ((vector_size (32)));
+    typedef float Quad __attribute__ ((vector_size (16)));
+    typedef long long DoubleMask __attribute__ ((vector_size (32)));
+
+    constexpr double twoPiDouble = 6.283185307179586476925286766559;
+
+    /** One step of four unison phases: the increment, then one subtraction of 2π (enough while every
+        increment and every phase stays below 2π, which the kernel checks first). */
+    LANE_INLINE Doubles stepPhases (Doubles p, Doubles increments)
+    {
+        p += increments;
+        const DoubleMask beyond = p >= Doubles { twoPiDouble, twoPiDouble, twoPiDouble, twoPiDouble };
+        return p - (Doubles) (beyond & (DoubleMask) Doubles { twoPiDouble, twoPiDouble, twoPiDouble, twoPiDouble });
+    }
+
+    /** Four samples of four lanes, turned so that each lane's four samples lie together. */
+    LANE_INLINE void storeTransposed (Quad a, Quad b, Quad c, Quad d, float* rows, int lanesInGroup)
+    {
+        typedef int Pick __attribute__ ((vector_size (16)));
+        const Quad t0 = __builtin_shuffle (a, b, Pick { 0, 4, 1, 5 });
+        const Quad t1 = __builtin_shuffle (a, b, Pick { 2, 6, 3, 7 });
+        const Quad t2 = __builtin_shuffle (c, d, Pick { 0, 4, 1, 5 });
+        const Quad t3 = __builtin_shuffle (c, d, Pick { 2, 6, 3, 7 });
+        const Quad lane[4] = { __builtin_shuffle (t0, t2, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t0, t2, Pick { 2, 3, 6, 7 }),
+                               __builtin_shuffle (t1, t3, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t1, t3, Pick { 2, 3, 6, 7 }) };
+
+        for (int j = 0; j < lanesInGroup; ++j)
+            __builtin_memcpy (rows + j * RenderLanes::stretchLength, &lane[j], sizeof (Quad));
+    }
 } // namespace
+
+void advanceUnisonPhases (double* phases, const double* increments, int lanes, RenderLanes::UnisonPool& pool,
+                          int first, int last) noexcept
+{
+    const Doubles cycle { twoPiDouble, twoPiDouble, twoPiDouble, twoPiDouble };
+
+    for (int group = 0; group < lanes; group += 4)
+    {
+        const int inGroup = lanes - group < 4 ? lanes - group : 4;
+        float* rows = pool.lanes + group * RenderLanes::stretchLength;
+        Doubles p {}, step {};
+
+        if (inGroup == 4)
+        {
+            __builtin_memcpy (&p, phases + group, sizeof (p));
+            __builtin_memcpy (&step, increments + group, sizeof (step));
+        }
+        else
+        {
+            for (int j = 0; j < inGroup; ++j)
+            {
+                p[j] = phases[group + j];
+                step[j] = increments[group + j];
+            }
+        }
+
+        const DoubleMask farOut = (step >= cycle) | (p >= cycle);
+
+        if ((farOut[0] | farOut[1] | farOut[2] | farOut[3]) != 0)
+        {
+            // An increment of a cycle or more (a note near the sample rate) takes the plain lane-by-lane steps.
+            for (int j = 0; j < inGroup; ++j)
+            {
+                auto& phase = phases[group + j];
+
+                for (int n = first; n < last; ++n)
+                {
+                    rows[j * RenderLanes::stretchLength + n] = (float) phase;
+                    phase += increments[group + j];
+
+                    while (phase >= twoPiDouble)
+                        phase -= twoPiDouble;
+                }
+            }
+
+            continue;
+        }
+
+        int n = first;
+
+        for (; n + 4 <= last; n += 4)
+        {
+            const Quad a = __builtin_convertvector (p, Quad);   p = stepPhases (p, step);
+            const Quad b = __builtin_convertvector (p, Quad);   p = stepPhases (p, step);
+            const Quad c = __builtin_convertvector (p, Quad);   p = stepPhases (p, step);
+            const Quad d = __builtin_convertvector (p, Quad);   p = stepPhases (p, step);
+            storeTransposed (a, b, c, d, rows + n, inGroup);
+        }
+
+        for (; n < last; ++n)
+        {
+            const Quad a = __builtin_convertvector (p, Quad);
+            p = stepPhases (p, step);
+
+            for (int j = 0; j < inGroup; ++j)
+                rows[j * RenderLanes::stretchLength + n] = a[j];
+        }
+
+        if (inGroup == 4)
+            __builtin_memcpy (phases + group, &p, sizeof (p));
+        else
+            for (int j = 0; j < inGroup; ++j)
+                phases[group + j] = p[j];
+    }
+}
 
 void evaluateUnison (const UnisonWaveform& form, RenderLanes::UnisonPool& pool, int lanes, int length) noexcept
 {
@@ -226,5 +330,5 @@ void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes
 }
 
 extern const RenderLanes::KernelFunctions kernelFunctions;
-const RenderLanes::KernelFunctions kernelFunctions { evaluateUnison, mixBeforeFilter, renderVoiceOutputs };
+const RenderLanes::KernelFunctions kernelFunctions { advanceUnisonPhases, evaluateUnison, mixBeforeFilter, renderVoiceOutputs };
 } // namespace RENDER_KERNEL_NAMESPACE

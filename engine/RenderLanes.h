@@ -107,6 +107,9 @@ namespace RenderLanes
     /** The kernels one instruction set provides; `length` counts samples of the stretch. */
     struct KernelFunctions
     {
+        /** Samples first..last−1 of a bank whose increments hold still: each lane's phase (single precision)
+            into its row of the pool, then its step (double precision, wrapped below 2π). */
+        void (*advanceUnisonPhases) (double* phases, const double* increments, int lanes, UnisonPool&, int first, int last) noexcept;
         void (*evaluateUnison) (const UnisonWaveform&, UnisonPool&, int lanes, int length) noexcept;
         void (*mixBeforeFilter) (const PreFilterConstants&, const UnisonPool& osc1, const UnisonPool& osc2,
                                  const float* noise, float* x, int length) noexcept;

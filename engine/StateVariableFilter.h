@@ -28,6 +28,24 @@ public:
     void setCutoffFrequency (float hz) noexcept           { cutoffFrequency = hz; update(); }
     void setResonance (float newResonance) noexcept       { resonance = newResonance; update(); }
 
+    /** Both at once with one coefficient update: the same coefficients as setting one after the other. */
+    void setCutoffAndResonance (float hz, float newResonance) noexcept
+    {
+        cutoffFrequency = hz;
+        resonance = newResonance;
+        update();
+    }
+
+    /** Takes another filter's type, settings and coefficients and keeps its own state: the same as giving it
+        the other's settings, without computing the coefficients again. */
+    void copySettingsFrom (const StateVariableFilter& other) noexcept
+    {
+        const auto ownS1 = s1, ownS2 = s2;
+        *this = other;
+        s1 = ownS1;
+        s2 = ownS2;
+    }
+
     Type getType() const noexcept                         { return type; }
     float getCutoffFrequency() const noexcept             { return cutoffFrequency; }
     float getResonance() const noexcept                   { return resonance; }

@@ -76,26 +76,6 @@ namespace
         noise.putBack (engine);
     }
 
-    /** One sample of a bank: each lane's phase into its row of the pool (single precision), then the step. */
-    void gatherBank (double* phases, const double* increments, int lanes, float* column) noexcept
-    {
-        bool beyondCycle = false;
-
-        for (int i = 0; i < lanes; ++i)
-        {
-            column[i * length] = (float) phases[i];
-            const auto p = phases[i] + increments[i];
-            const auto wrapped = p >= twoPi ? p - twoPi : p;
-            beyondCycle |= wrapped >= twoPi;
-            phases[i] = wrapped;
-        }
-
-        // An increment of a whole cycle or more (a note near the sample rate) needs more than one step.
-        if (beyondCycle)
-            for (int i = 0; i < lanes; ++i)
-                wrapPhase (phases[i]);
-    }
-
     void gatherPulseWidths (Voice& voice, int lanes, float target, float* column) noexcept
     {
         float widths[RenderLanes::maxUnisonLanes];
@@ -121,13 +101,30 @@ namespace
 
         ToneLayers::setVoiceConstants (k, voice, b, r);
 
-        // Modulation, unison phases and the walks on the voice's own random stream, in the sample's order.
+        // The unison phases run in spans over which the increments hold still.
+        int spanStart = 0;
+
+        auto advancePhasesTo = [&] (int end)
+        {
+            if (end <= spanStart)
+                return;
+
+            kernels.advanceUnisonPhases (voice.osc1Phases.data(), voice.osc1Increments.data(), lanesCount, s.osc1, spanStart, end);
+            kernels.advanceUnisonPhases (voice.osc2Phases.data(), voice.osc2Increments.data(), lanesCount, s.osc2, spanStart, end);
+            spanStart = end;
+        };
+
+        // Modulation, the pulse widths and the walks on the voice's own random stream, in the sample's order.
         for (int n = 0; n < count; ++n)
         {
             const auto& mod = s.modulation[(size_t) n];
 
-            if (glide (engine, voice, b))
+            if (voice.frequency != voice.targetFrequency)
+            {
+                advancePhasesTo (n);
+                glide (engine, voice, b);
                 key.valid = false;
+            }
 
             s.frequency[n] = voice.frequency;
             walkDriftAndFollowGates (voice, ctx);
@@ -135,14 +132,13 @@ namespace
             // Within a block only the pitch modulation and the frequency move the increments.
             if (isControlStep (start + n) && ! (key.valid && key.pitch == mod.lfo.pitch && key.frequency == voice.frequency))
             {
+                advancePhasesTo (n);
                 stepUnisonIncrements (voice, ctx, mod.lfo.pitch);
                 key = { true, mod.lfo.pitch, voice.frequency };
             }
 
             if (pulse1) gatherPulseWidths (voice, lanesCount, mod.lfo.pulseWidth, s.osc1.pulseWidths + n);
-            gatherBank (voice.osc1Phases.data(), voice.osc1Increments.data(), lanesCount, s.osc1.lanes + n);
             if (pulse2) gatherPulseWidths (voice, lanesCount, mod.lfo.pulseWidth, s.osc2.pulseWidths + n);
-            gatherBank (voice.osc2Phases.data(), voice.osc2Increments.data(), lanesCount, s.osc2.lanes + n);
 
             ToneLayers::advanceWalks (voice, k);
 
@@ -152,6 +148,8 @@ namespace
             lanes.textureWalk[n] = voice.textureWalk;
             lanes.textureState2[n] = voice.textureState2;
         }
+
+        advancePhasesTo (count);
 
         // The two banks, their mix with the noise, and the drive.
         const RenderLanes::PreFilterConstants preFilter { lanesCount, b.oscBlend, b.driveNorm > 0.0f,
@@ -163,6 +161,10 @@ namespace
         // The cutoff and resonance of each control step, the filter, and the layer phases.
         const auto keyTrack = keyTrackFactor (voice, ctx);
         auto increments = ToneLayers::makeIncrements (voice, s.frequency[0], b, r, ctx.sampleRate, ctx.radiansPerHz);
+        auto filter1 = voice.filter1, filter2 = voice.filter2;
+        auto ladderStages = voice.ladderStages;
+        auto ladderCache = engine.ladderCaches[index];
+        const FilterState filters { filter1, filter2, ladderStages, ladderCache };
 
         for (int n = 0; n < count; ++n)
         {
@@ -171,9 +173,9 @@ namespace
             if (isControlStep (start + n))
                 smoothFilterControls (voice, ctx, cutoffTarget (voice, ctx, mod, e.filterEnvelope[n], keyTrack,
                                                                 lanes.env2Level[n], lanes.driftValue[n]),
-                                      s.resonanceTargets[(size_t) n]);
+                                      s.resonanceTargets[(size_t) n], filters);
 
-            lanes.filtered[n] = filterVoice<Maths> (voice, s.preFilter[n], r, ctx.sampleRate, engine.ladderCaches[index]);
+            lanes.filtered[n] = filterVoice<Maths> (voice, filters, s.preFilter[n], r, ctx.sampleRate);
 
             if (s.frequency[n] != increments.frequency)
                 increments = ToneLayers::makeIncrements (voice, s.frequency[n], b, r, ctx.sampleRate, ctx.radiansPerHz);
@@ -194,6 +196,11 @@ namespace
             lanes.tremoloArgument[n] = (float) ((double) voice.randomOffset + voice.texturePhase);
             lanes.panArgument[n] = (float) (0.61 * mod.slowPhaseB + 2.3f * voice.randomOffset);
         }
+
+        voice.filter1 = filter1;
+        voice.filter2 = filter2;
+        voice.ladderStages = ladderStages;
+        engine.ladderCaches[index] = ladderCache;
 
         // Layers, tremolo, pan and side term.
         std::copy (e.ampEnvelope, e.ampEnvelope + count, lanes.ampEnvelope);

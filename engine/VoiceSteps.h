@@ -98,15 +98,14 @@ namespace VoiceSteps
     }
 
     //==============================================================================
-    /** Glide (dormant: nothing moves targetFrequency after the note starts); true when the frequency moved. */
-    inline bool glide (SynthEngine& engine, Voice& voice, const BlockValues& b) noexcept
+    /** Glide (dormant: nothing moves targetFrequency after the note starts). */
+    inline void glide (SynthEngine& engine, Voice& voice, const BlockValues& b) noexcept
     {
         if (voice.frequency == voice.targetFrequency)
-            return false;
+            return;
 
         voice.frequency += (voice.targetFrequency - voice.frequency) * b.glideCoefficient;
         engine.updateUnisonIncrements (voice);
-        return true;
     }
 
     /** The slow drift walk and the two gate followers. */
@@ -207,28 +206,43 @@ namespace VoiceSteps
         return juce::jlimit (0.01f, ceiling, std::pow (x, 0.78f) * (1.0f - 0.14f * b.driveNorm) * (ceiling - 0.01f) + 0.01f);
     }
 
-    /** Smooths the cutoff and resonance toward their targets and gives the filters the values that moved enough. */
-    inline void smoothFilterControls (Voice& voice, const BlockContext& ctx, float cutoff, float resonance) noexcept
+    /** The voice filter's running state: both state-variable filters, the ladder's stages and its cache. The
+        vector render points these at copies for the length of a stretch, so that the state stays in registers. */
+    struct FilterState
+    {
+        StateVariableFilter& filter1;
+        StateVariableFilter& filter2;
+        std::array<float, 4>& ladderStages;
+        LadderFilter::Cache& ladderCache;
+    };
+
+    /** Smooths the cutoff and resonance toward their targets and gives the filters the values that moved
+        enough. Both filters always carry the same settings, so the second takes the first one's coefficients. */
+    inline void smoothFilterControls (Voice& voice, const BlockContext& ctx, float cutoff, float resonance, FilterState filters) noexcept
     {
         const auto ceiling = ctx.block.resonanceCeiling;
         voice.currentCutoff = juce::jlimit (20.0f, 20000.0f, voice.currentCutoff + (cutoff - voice.currentCutoff) * 0.01f);
         voice.currentResonance = juce::jlimit (0.01f, ceiling, voice.currentResonance + (resonance - voice.currentResonance) * 0.01f);
 
-        if (std::abs (voice.currentCutoff - voice.appliedCutoff) > 0.5f)
-        {
-            // Below about 41 kHz a 20 kHz cutoff would pass Nyquist and blow the filter up.
-            const auto safeCutoff = juce::jmin (voice.currentCutoff, 0.49f * (float) ctx.sampleRate);
-            voice.filter1.setCutoffFrequency (safeCutoff);
-            voice.filter2.setCutoffFrequency (safeCutoff);
-            voice.appliedCutoff = voice.currentCutoff;
-        }
+        const bool cutoffMoved = std::abs (voice.currentCutoff - voice.appliedCutoff) > 0.5f;
+        const bool resonanceMoved = std::abs (voice.currentResonance - voice.appliedResonance) > 0.0025f;
 
-        if (std::abs (voice.currentResonance - voice.appliedResonance) > 0.0025f)
-        {
-            voice.filter1.setResonance (voice.currentResonance);
-            voice.filter2.setResonance (voice.currentResonance);
+        if (! cutoffMoved && ! resonanceMoved)
+            return;
+
+        // Below about 41 kHz a 20 kHz cutoff would pass Nyquist and blow the filter up.
+        const auto filterCutoff = cutoffMoved ? juce::jmin (voice.currentCutoff, 0.49f * (float) ctx.sampleRate)
+                                              : filters.filter1.getCutoffFrequency();
+        const auto filterResonance = resonanceMoved ? voice.currentResonance : filters.filter1.getResonance();
+
+        filters.filter1.setCutoffAndResonance (filterCutoff, filterResonance);
+        filters.filter2.copySettingsFrom (filters.filter1);
+
+        if (cutoffMoved)
+            voice.appliedCutoff = voice.currentCutoff;
+
+        if (resonanceMoved)
             voice.appliedResonance = voice.currentResonance;
-        }
     }
 
     //==============================================================================
@@ -298,16 +312,17 @@ namespace VoiceSteps
 
     /** The voice filter without the shaping after it; bypass passes x on. */
     template <typename Maths>
-    float filterVoice (Voice& voice, float x, const PresetRecord& r, double sampleRate, LadderFilter::Cache& ladderCache) noexcept
+    float filterVoice (const Voice& voice, FilterState filters, float x, const PresetRecord& r, double sampleRate) noexcept
     {
         if (r.filterBypass)
             return x;
 
         if (r.filterModel != 0)
-            return LadderFilter::process<Maths> (x, voice.currentCutoff, voice.currentResonance, sampleRate, voice.ladderStages, ladderCache);
+            return LadderFilter::process<Maths> (x, voice.currentCutoff, voice.currentResonance, sampleRate,
+                                                 filters.ladderStages, filters.ladderCache);
 
-        const auto y = voice.filter1.processSample (x);
-        return r.filterSlope == 1 ? voice.filter2.processSample (y) : y;
+        const auto y = filters.filter1.processSample (x);
+        return r.filterSlope == 1 ? filters.filter2.processSample (y) : y;
     }
 
     /** Gate and amplitude followers; true when the voice counts as audible for the sparkle. */

@@ -106,11 +106,15 @@ TEST (StateVariableFilter, MatchesJucesFilterBitForBit)
         for (const double sampleRate : { 22050.0, 48000.0, 192000.0 })
         {
             juce::dsp::StateVariableTPTFilter<float> juces;
-            StateVariableFilter ours;
+            StateVariableFilter ours, together, copied;   // set one by one, both at once, copied from `together`
             juces.prepare ({ sampleRate, 512, 1 });
-            ours.prepare ({ sampleRate, 512, 1 });
             juces.setType (type);
-            ours.setType (type);
+
+            for (auto* f : { &ours, &together, &copied })
+            {
+                f->prepare ({ sampleRate, 512, 1 });
+                f->setType (type);
+            }
 
             juce::uint32 seed = 0x2468ACE1u;
 
@@ -125,16 +129,23 @@ TEST (StateVariableFilter, MatchesJucesFilterBitForBit)
                     ours.setCutoffFrequency (juce::jmin (cutoff, 0.49f * (float) sampleRate));
                     juces.setResonance (resonance);
                     ours.setResonance (resonance);
+                    together.setCutoffAndResonance (juce::jmin (cutoff, 0.49f * (float) sampleRate), resonance);
+                    copied.copySettingsFrom (together);
                 }
 
                 if (i % 5000 == 4999)
                 {
                     juces.reset();
-                    ours.reset();
+
+                    for (auto* f : { &ours, &together, &copied })
+                        f->reset();
                 }
 
                 const auto x = NoiseSource::nextWhiteNoise (seed);
-                ASSERT_EQ (ours.processSample (x), juces.processSample (0, x)) << "sample " << i;
+                const auto expected = juces.processSample (0, x);
+                ASSERT_EQ (ours.processSample (x), expected) << "sample " << i;
+                ASSERT_EQ (together.processSample (x), expected) << "sample " << i;
+                ASSERT_EQ (copied.processSample (x), expected) << "sample " << i;
             }
         }
     }
