@@ -1,11 +1,19 @@
 /*  Eight-lane single-precision maths for the render kernels: the polynomials of FastMaths.h written with GCC
     vector extensions. Included only inside a kernel namespace (see KernelBaseline.cpp and KernelAvx2.cpp), so
-    each instruction set gets its own copy; it includes nothing and calls no library function. */
+    each instruction set gets its own copy; it includes nothing and calls no library function. The kernels are
+    compiled without contracted multiply-adds, so the polynomials ask for them where the CPU has them. */
 
 #define LANE_INLINE inline __attribute__ ((always_inline))
 
 typedef float Lanes __attribute__ ((vector_size (32)));
 typedef int LaneMask __attribute__ ((vector_size (32)));
+
+/** a·b + c, fused where the instruction set has it (RENDER_KERNEL_FMA). */
+#if RENDER_KERNEL_FMA
+LANE_INLINE Lanes multiplyAdd (Lanes a, Lanes b, Lanes c)   { return __builtin_ia32_vfmaddps256 (a, b, c); }
+#else
+LANE_INLINE Lanes multiplyAdd (Lanes a, Lanes b, Lanes c)   { return a * b + c; }
+#endif
 
 LANE_INLINE Lanes splat (float x)            { return Lanes { x, x, x, x, x, x, x, x }; }
 LANE_INLINE LaneMask splatInt (int x)        { return LaneMask { x, x, x, x, x, x, x, x }; }
@@ -19,18 +27,16 @@ LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return a < b ? a : b; }
 LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return a > b ? a : b; }
 LANE_INLINE Lanes limit (float lo, float hi, Lanes x) { return minimum (maximum (x, splat (lo)), splat (hi)); }
 
+typedef float HalfLanes __attribute__ ((vector_size (16)));
+
+LANE_INLINE HalfLanes lowHalf (Lanes x)               { return __builtin_shufflevector (x, x, 0, 1, 2, 3); }
+LANE_INLINE HalfLanes highHalf (Lanes x)              { return __builtin_shufflevector (x, x, 4, 5, 6, 7); }
+LANE_INLINE Lanes joinHalves (HalfLanes low, HalfLanes high)   { return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
+
 /** Correctly rounded like std::sqrt, in two halves so that the same code serves SSE2 and AVX. */
 LANE_INLINE Lanes squareRoot (Lanes x)
 {
-    typedef float Half __attribute__ ((vector_size (16)));
-    Half low, high;
-    __builtin_memcpy (&low, &x, sizeof (low));
-    __builtin_memcpy (&high, reinterpret_cast<const char*> (&x) + sizeof (low), sizeof (high));
-    low = __builtin_ia32_sqrtps (low);
-    high = __builtin_ia32_sqrtps (high);
-    __builtin_memcpy (&x, &low, sizeof (low));
-    __builtin_memcpy (reinterpret_cast<char*> (&x) + sizeof (low), &high, sizeof (high));
-    return x;
+    return joinHalves (__builtin_ia32_sqrtps (lowHalf (x)), __builtin_ia32_sqrtps (highHalf (x)));
 }
 
 LANE_INLINE Lanes floorLanes (Lanes x)
@@ -48,14 +54,15 @@ LANE_INLINE void sinCos (Lanes x, Lanes& s, Lanes& c)
     LaneMask j = truncate (ax * splat (1.27323954473516f));
     j = (j + splatInt (1)) & splatInt (~1);
     const Lanes y = toLanes (j);
-    const Lanes r = ((ax - y * splat (0.78515625f)) - y * splat (2.4187564849853515625e-4f))
-                    - y * splat (3.77489497744594108e-8f);
+    const Lanes r = multiplyAdd (y, splat (-3.77489497744594108e-8f),
+                                 multiplyAdd (y, splat (-2.4187564849853515625e-4f), multiplyAdd (y, splat (-0.78515625f), ax)));
     const Lanes z = r * r;
 
-    const Lanes polySin = ((splat (-1.9515295891e-4f) * z + splat (8.3321608736e-3f)) * z
-                             + splat (-1.6666654611e-1f)) * z * r + r;
-    const Lanes polyCos = ((splat (2.443315711809948e-5f) * z + splat (-1.388731625493765e-3f)) * z
-                             + splat (4.166664568298827e-2f)) * z * z - splat (0.5f) * z + splat (1.0f);
+    const Lanes polySin = multiplyAdd (multiplyAdd (multiplyAdd (splat (-1.9515295891e-4f), z, splat (8.3321608736e-3f)), z,
+                                                    splat (-1.6666654611e-1f)) * z, r, r);
+    const Lanes polyCos = multiplyAdd (multiplyAdd (multiplyAdd (splat (2.443315711809948e-5f), z, splat (-1.388731625493765e-3f)), z,
+                                                    splat (4.166664568298827e-2f)) * z, z,
+                                       multiplyAdd (splat (-0.5f), z, splat (1.0f)));
 
     const LaneMask swap = (j & splatInt (2)) != 0;
     const LaneMask sinNegative = ((j & splatInt (4)) != 0) ^ (x < splat (0.0f));
@@ -77,11 +84,12 @@ LANE_INLINE Lanes exponential (Lanes x)
 {
     const LaneMask n = truncate (x * splat (1.44269504088896341f) + splat (0.5f));
     const Lanes fn = toLanes (n);
-    const Lanes r = (x - fn * splat (0.693359375f)) + fn * splat (2.12194440e-4f);
+    const Lanes r = multiplyAdd (fn, splat (2.12194440e-4f), multiplyAdd (fn, splat (-0.693359375f), x));
     const Lanes z = r * r;
-    const Lanes p = ((((splat (1.9875691500e-4f) * r + splat (1.3981999507e-3f)) * r + splat (8.3334519073e-3f)) * r
-                        + splat (4.1665795894e-2f)) * r + splat (1.6666665459e-1f)) * r + splat (5.0000001201e-1f);
-    const Lanes e = p * z + r + splat (1.0f);
+    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (1.9875691500e-4f), r, splat (1.3981999507e-3f)), r,
+                                                                        splat (8.3334519073e-3f)), r, splat (4.1665795894e-2f)), r,
+                                              splat (1.6666665459e-1f)), r, splat (5.0000001201e-1f));
+    const Lanes e = multiplyAdd (p, z, r) + splat (1.0f);
     return (Lanes) ((LaneMask) e + (n << 23));
 }
 
@@ -89,9 +97,9 @@ LANE_INLINE Lanes hyperbolicTangent (Lanes x)
 {
     const Lanes ax = absolute (x);
     const Lanes z = x * x;
-    const Lanes small = ((((splat (-5.70498872745e-3f) * z + splat (2.06390887954e-2f)) * z
-                             + splat (-5.37397155531e-2f)) * z + splat (1.33314422036e-1f)) * z
-                           + splat (-3.33332819422e-1f)) * z * x + x;
+    const Lanes small = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (-5.70498872745e-3f), z, splat (2.06390887954e-2f)), z,
+                                                                            splat (-5.37397155531e-2f)), z, splat (1.33314422036e-1f)), z,
+                                                  splat (-3.33332819422e-1f)) * z, x, x);
 
     const Lanes clipped = minimum (ax, splat (9.0f));
     Lanes large = splat (1.0f) - splat (2.0f) / (exponential (clipped + clipped) + splat (1.0f));

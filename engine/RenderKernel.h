@@ -1,10 +1,11 @@
-/*  The render's vector kernels, each along one voice's stretch of samples: the unison phases (four lanes at a
-    time, in double precision), and eight samples at a time the unison waveforms, the oscillator mix with the
-    drive stage, and the voice output stage (post-filter shaping, tone layers, tremolo, pan and side term).
+/*  The render's vector kernel: every voice through a stretch of samples, all voices in step, eight voices to a
+    vector register, each step of a voice's sample in the order of the plain render (VoiceRender.cpp).
 
     Included by one translation unit per instruction set after RENDER_KERNEL_NAMESPACE is defined, so every
-    copy has its own names and nothing compiled for AVX2 can leak into the baseline path. Each formula here is
-    the one the plain scalar render (VoiceRender.cpp, ExactMaths) evaluates; the differences are rounding. */
+    copy has its own names and nothing compiled for AVX2 can leak into the baseline path. Those translation
+    units are compiled without contracted multiply-adds, so every step that is plain arithmetic (modulation,
+    control step, filters, followers, DC blocker, the sums in voice order) gives the plain render's bits; only
+    the sines and tanh (LaneMaths.h, with explicit multiply-adds) differ, by rounding. */
 
 #ifndef RENDER_KERNEL_NAMESPACE
  #error "define RENDER_KERNEL_NAMESPACE before including RenderKernel.h"
@@ -13,13 +14,15 @@
 // The eight-lane type never crosses a call boundary (every function taking it is inlined), so its ABI does not matter.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#include "FilterCoefficients.h"
+
 namespace RENDER_KERNEL_NAMESPACE
 {
 namespace
 {
     #include "LaneMaths.h"
 
-    LANE_INLINE Lanes evaluateUnisonLanes (const UnisonWaveform& form, Lanes phi, const float* pulseWidths)
+    LANE_INLINE Lanes evaluateUnisonLanes (const UnisonWaveform& form, Lanes phi, Lanes pulseWidths)
     {
         const Lanes one = splat (1.0f);
 
@@ -31,7 +34,7 @@ namespace
             case UnisonWave::classicSaw:       return splat (2.0f) * fraction (phi * splat (inverseTwoPi)) - one;
 
             case UnisonWave::classicPulse:
-                return fraction (phi * splat (inverseTwoPi)) < limit (0.05f, 0.95f, load (pulseWidths)) ? one : -one;
+                return fraction (phi * splat (inverseTwoPi)) < limit (0.05f, 0.95f, pulseWidths) ? one : -one;
 
             case UnisonWave::blend:
             {
@@ -55,7 +58,7 @@ namespace
 
             case UnisonWave::shapedPulse:
             {
-                const Lanes shifted = sine (phi + load (pulseWidths) * splat (pi));
+                const Lanes shifted = sine (phi + pulseWidths * splat (pi));
                 return hyperbolicTangent (splat (1.7f) * (sine (phi) - splat (0.42f) * shifted)) * splat (form.gain);
             }
 
@@ -106,195 +109,442 @@ namespace
             }
         }
     }
+
+    //==============================================================================
+    // Eight voices' double-precision values (phases), as two halves of four.
     typedef double Doubles __attribute__ ((vector_size (32)));
-    typedef float Quad __attribute__ ((vector_size (16)));
     typedef long long DoubleMask __attribute__ ((vector_size (32)));
+    typedef unsigned Words __attribute__ ((vector_size (32)));
 
     constexpr double twoPiDouble = 6.283185307179586476925286766559;
 
-    /** One step of four unison phases: the increment, then one subtraction of 2π (enough while every
-        increment and every phase stays below 2π, which the kernel checks first). */
-    LANE_INLINE Doubles stepPhases (Doubles p, Doubles increments)
+    struct Wide
     {
-        p += increments;
-        const DoubleMask beyond = p >= Doubles { twoPiDouble, twoPiDouble, twoPiDouble, twoPiDouble };
-        return p - (Doubles) (beyond & (DoubleMask) Doubles { twoPiDouble, twoPiDouble, twoPiDouble, twoPiDouble });
+        Doubles low, high;
+    };
+
+    LANE_INLINE Doubles splatDouble (double x)    { return Doubles { x, x, x, x }; }
+    LANE_INLINE Wide wide (double x)              { return { splatDouble (x), splatDouble (x) }; }
+    LANE_INLINE Wide operator+ (Wide a, Wide b)   { return { a.low + b.low, a.high + b.high }; }
+    LANE_INLINE Wide operator* (Wide a, Wide b)   { return { a.low * b.low, a.high * b.high }; }
+
+    LANE_INLINE Wide loadWide (const double* p)
+    {
+        Wide w;
+        __builtin_memcpy (&w.low, p, sizeof (Doubles));
+        __builtin_memcpy (&w.high, p + 4, sizeof (Doubles));
+        return w;
     }
 
-    /** Four samples of four lanes, turned so that each lane's four samples lie together. */
-    LANE_INLINE void storeTransposed (Quad a, Quad b, Quad c, Quad d, float* rows, int lanesInGroup)
+    LANE_INLINE void storeWide (double* p, Wide w)
     {
-        typedef int Pick __attribute__ ((vector_size (16)));
-        const Quad t0 = __builtin_shuffle (a, b, Pick { 0, 4, 1, 5 });
-        const Quad t1 = __builtin_shuffle (a, b, Pick { 2, 6, 3, 7 });
-        const Quad t2 = __builtin_shuffle (c, d, Pick { 0, 4, 1, 5 });
-        const Quad t3 = __builtin_shuffle (c, d, Pick { 2, 6, 3, 7 });
-        const Quad lane[4] = { __builtin_shuffle (t0, t2, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t0, t2, Pick { 2, 3, 6, 7 }),
-                               __builtin_shuffle (t1, t3, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t1, t3, Pick { 2, 3, 6, 7 }) };
-
-        for (int j = 0; j < lanesInGroup; ++j)
-            __builtin_memcpy (rows + j * RenderLanes::stretchLength, &lane[j], sizeof (Quad));
+        __builtin_memcpy (p, &w.low, sizeof (Doubles));
+        __builtin_memcpy (p + 4, &w.high, sizeof (Doubles));
     }
-} // namespace
 
-void advanceUnisonPhases (double* phases, const double* increments, int lanes, RenderLanes::UnisonPool& pool,
-                          int first, int last) noexcept
-{
-    const Doubles cycle { twoPiDouble, twoPiDouble, twoPiDouble, twoPiDouble };
-
-    for (int group = 0; group < lanes; group += 4)
+    /** To single precision, as the plain render converts its double phases and arguments. */
+    LANE_INLINE Lanes narrow (Wide w)
     {
-        const int inGroup = lanes - group < 4 ? lanes - group : 4;
-        float* rows = pool.lanes + group * RenderLanes::stretchLength;
-        Doubles p {}, step {};
+        return joinHalves (__builtin_convertvector (w.low, HalfLanes), __builtin_convertvector (w.high, HalfLanes));
+    }
 
-        if (inGroup == 4)
+    LANE_INLINE Wide widen (Lanes x)
+    {
+        return { __builtin_convertvector (lowHalf (x), Doubles), __builtin_convertvector (highHalf (x), Doubles) };
+    }
+
+    LANE_INLINE Doubles wrapOnce (Doubles p)
+    {
+        const DoubleMask beyond = p >= splatDouble (twoPiDouble);
+        return p - (Doubles) (beyond & (DoubleMask) splatDouble (twoPiDouble));
+    }
+
+    /** A phase step: add the increment, then take 2π off once, or as often as needed when the increments of
+        the block can reach a cycle (a note near the sample rate). */
+    LANE_INLINE Wide stepPhase (Wide p, Wide increment, bool belowCycle)
+    {
+        p = p + increment;
+
+        if (belowCycle)
+            return { wrapOnce (p.low), wrapOnce (p.high) };
+
+        for (int i = 0; i < 4; ++i)
         {
-            __builtin_memcpy (&p, phases + group, sizeof (p));
-            __builtin_memcpy (&step, increments + group, sizeof (step));
+            while (p.low[i] >= twoPiDouble)   p.low[i] -= twoPiDouble;
+            while (p.high[i] >= twoPiDouble)  p.high[i] -= twoPiDouble;
         }
-        else
+
+        return p;
+    }
+
+    LANE_INLINE Words loadWords (const unsigned* p)   { Words w; __builtin_memcpy (&w, p, sizeof (w)); return w; }
+    LANE_INLINE void storeWords (unsigned* p, Words w) { __builtin_memcpy (p, &w, sizeof (w)); }
+    LANE_INLINE LaneMask loadMask (const int* p)       { LaneMask m; __builtin_memcpy (&m, p, sizeof (m)); return m; }
+
+    /** One xorshift32 step of each voice's own generator. */
+    LANE_INLINE Words xorshift (Words x)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    }
+
+    /** The low 24 bits of a generator state onto −1..1. */
+    LANE_INLINE Lanes whiteNoise (Words x)
+    {
+        return toLanes ((LaneMask) (x & 0xFFFFFFu)) / splat (8388607.5f) - splat (1.0f);
+    }
+
+    LANE_INLINE Lanes select (LaneMask m, Lanes a, Lanes b)   { return m ? a : b; }
+
+    //==============================================================================
+    /** The voices one kernel step works on: eight consecutive lanes starting at `first`. */
+    struct Octet
+    {
+        int first;
+        unsigned rendering;        // bit j: voice first + j renders this sample
+    };
+
+    /** Calls f with each rendering lane's index. */
+    template <typename Function>
+    LANE_INLINE void forEachRendering (Octet o, Function&& f)
+    {
+        for (unsigned bits = o.rendering; bits != 0; bits &= bits - 1)
+            f (o.first + __builtin_ctz (bits));
+    }
+
+    /** The drift walk and the two gate followers. */
+    LANE_INLINE void modulate (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, Octet o)
+    {
+        const int f = o.first;
+
+        if (k.driftWalkOn)
         {
-            for (int j = 0; j < inGroup; ++j)
+            Lanes value = load (v.driftValue + f), target = load (v.driftTarget + f);
+            Words seed = loadWords (v.voiceSeed + f);
+            const LaneMask near = absolute (target - value) < splat (0.015f);
+            const Words next = xorshift (seed);
+            seed = near ? next : seed;
+            target = select (near, whiteNoise (next), target);
+            value += splat (k.driftRate) * (target - value);
+            store (v.driftValue + f, value);
+            store (v.driftTarget + f, target);
+            storeWords (v.voiceSeed + f, seed);
+        }
+
+        const LaneMask held = loadMask (v.keyHeld + f);
+        const Lanes e2 = load (v.env2Level + f), e3 = load (v.env3Level + f);
+        store (v.env2Level + f, select (held, e2 + (splat (1.0f) - e2) * splat (k.env2Rise),
+                                              e2 + (splat (0.0f) - e2) * splat (0.22f) * splat (k.env2Rise)));
+        store (v.env3Level + f, select (held, e3 + (splat (1.0f) - e3) * splat (k.env3Rise),
+                                              e3 + (splat (0.0f) - e3) * splat (0.16f) * splat (k.env3Rise)));
+    }
+
+    /** The control step's unison increments, for every rendering voice: only when the pitch modulation has
+        moved since they were last computed in this block (the rest of their inputs hold still in a block). */
+    void stepUnisonIncrements (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, unsigned rendering, float pitchModulation)
+    {
+        if (v.incrementsCurrent && v.incrementsPitch == pitchModulation)
+            return;
+
+        const auto pitch = pitchModulation < -0.07f ? -0.07f : (0.07f < pitchModulation ? 0.07f : pitchModulation);
+        const auto n = k.unisonCount;
+        bool belowCycle = true;
+
+        for (unsigned bits = rendering; bits != 0; bits &= bits - 1)
+        {
+            const int voice = __builtin_ctz (bits);
+
+            for (int i = 0; i < n; ++i)
             {
-                p[j] = phases[group + j];
-                step[j] = increments[group + j];
+                const auto position = n >= 2 ? 2.0 * i / (n - 1) - 1.0 : 0.0;
+                const auto offset = (float) (position * k.detuneSpread / 1200.0) + v.pitchOffsetCents[voice] / 100.0f
+                                  + k.fineSemitones + pitch;
+                const auto ratio = __builtin_exp2f (offset / 12.0f);
+                const auto increment = (double) ratio * v.frequency[voice] * twoPiDouble / k.sampleRate;
+                v.osc1Increments[i * RenderLanes::voices + voice] = increment;
+                v.osc2Increments[i * RenderLanes::voices + voice] = increment * k.osc2Ratio;
+                belowCycle = belowCycle && increment < twoPiDouble && increment * k.osc2Ratio < twoPiDouble;
             }
         }
 
-        const DoubleMask farOut = (step >= cycle) | (p >= cycle);
+        v.incrementsCurrent = true;
+        v.incrementsPitch = pitchModulation;
+        v.incrementsBelowCycle = belowCycle;
+    }
 
-        if ((farOut[0] | farOut[1] | farOut[2] | farOut[3]) != 0)
+    /** The control step's cutoff and resonance: targets, smoothing, and new coefficients where they moved. */
+    LANE_INLINE void stepFilterControls (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v,
+                                         const RenderLanes::StretchInputs& in, int n, Octet o)
+    {
+        const int f = o.first;
+        const Lanes env2 = load (v.env2Level + f);
+
+        Lanes c = load (v.cutoffBase + f) * (splat (1.0f) + splat (k.filterEnvAmount4) * load (in.filterEnvelope[n] + f))
+                * load (v.cutoffOffsetFactor + f) * (splat (1.0f) + env2 * splat (k.env2Amount) * splat (k.env2CutoffWeight));
+
+        if (k.velocityToFilter)
+            c *= load (v.velocityCutoffFactor + f);
+
+        Lanes m = splat (in.lfoCutoff[n]);
+
+        if (k.driftInCutoff)
+            m += splat (0.12f) * load (v.driftValue + f) * splat (k.driftCutoffWeight) * splat (k.motionDepth)
+               + splat (0.18f * in.slowA[n] * k.internalMotion1 * k.motionDepth);
+
+        c = limit (20.0f, 20000.0f, c * (splat (1.0f) + m + splat (in.slowB[n] * k.motionCutoffWeight)));
+
+        const Lanes cutoff = limit (20.0f, 20000.0f, load (v.currentCutoff + f) + (c - load (v.currentCutoff + f)) * splat (0.01f));
+        const Lanes resonance = limit (0.01f, k.resonanceCeiling, load (v.currentResonance + f)
+                                                                  + (splat (in.resonanceTarget[n]) - load (v.currentResonance + f)) * splat (0.01f));
+        store (v.currentCutoff + f, cutoff);
+        store (v.currentResonance + f, resonance);
+
+        const LaneMask cutoffMoved = absolute (cutoff - load (v.appliedCutoff + f)) > splat (0.5f);
+        const LaneMask resonanceMoved = absolute (resonance - load (v.appliedResonance + f)) > splat (0.0025f);
+        const LaneMask moved = cutoffMoved | resonanceMoved;
+
+        // Both state-variable filters of a voice carry the same settings, so one set of coefficients serves them.
+        forEachRendering (o, [&] (int voice)
         {
-            // An increment of a cycle or more (a note near the sample rate) takes the plain lane-by-lane steps.
-            for (int j = 0; j < inGroup; ++j)
+            const int j = voice - f;
+
+            if (moved[j] == 0)
+                return;
+
+            if (cutoffMoved[j] != 0)
             {
-                auto& phase = phases[group + j];
-
-                for (int n = first; n < last; ++n)
-                {
-                    rows[j * RenderLanes::stretchLength + n] = (float) phase;
-                    phase += increments[group + j];
-
-                    while (phase >= twoPiDouble)
-                        phase -= twoPiDouble;
-                }
+                // Below about 41 kHz a 20 kHz cutoff would pass Nyquist and blow the filter up.
+                const auto safe = 0.49f * (float) k.sampleRate;
+                v.filterCutoff[voice] = safe < cutoff[j] ? safe : cutoff[j];
             }
 
-            continue;
-        }
+            if (resonanceMoved[j] != 0)
+                v.filterResonance[voice] = resonance[j];
 
-        int n = first;
+            const auto coefficients = FilterCoefficients::stateVariable (v.filterCutoff[voice], v.filterResonance[voice], k.sampleRate);
+            v.svfG[voice] = coefficients.g;
+            v.svfR2[voice] = coefficients.R2;
+            v.svfH[voice] = coefficients.h;
+        });
 
-        for (; n + 4 <= last; n += 4)
+        store (v.appliedCutoff + f, select (cutoffMoved, cutoff, load (v.appliedCutoff + f)));
+        store (v.appliedResonance + f, select (resonanceMoved, resonance, load (v.appliedResonance + f)));
+
+        if (k.filterModel != 0)
         {
-            const Quad a = __builtin_convertvector (p, Quad);   p = stepPhases (p, step);
-            const Quad b = __builtin_convertvector (p, Quad);   p = stepPhases (p, step);
-            const Quad c = __builtin_convertvector (p, Quad);   p = stepPhases (p, step);
-            const Quad d = __builtin_convertvector (p, Quad);   p = stepPhases (p, step);
-            storeTransposed (a, b, c, d, rows + n, inGroup);
+            forEachRendering (o, [&] (int voice)
+            {
+                if (v.ladderCutoff[voice] == v.currentCutoff[voice] && v.ladderResonance[voice] == v.currentResonance[voice])
+                    return;
+
+                const auto coefficients = FilterCoefficients::ladder (v.currentCutoff[voice], v.currentResonance[voice], k.sampleRate);
+                v.ladderG[voice] = coefficients.g;
+                v.ladderFeedback[voice] = coefficients.feedback;
+                v.ladderCutoff[voice] = v.currentCutoff[voice];
+                v.ladderResonance[voice] = v.currentResonance[voice];
+            });
         }
-
-        for (; n < last; ++n)
-        {
-            const Quad a = __builtin_convertvector (p, Quad);
-            p = stepPhases (p, step);
-
-            for (int j = 0; j < inGroup; ++j)
-                rows[j * RenderLanes::stretchLength + n] = a[j];
-        }
-
-        if (inGroup == 4)
-            __builtin_memcpy (phases + group, &p, sizeof (p));
-        else
-            for (int j = 0; j < inGroup; ++j)
-                phases[group + j] = p[j];
     }
-}
 
-void evaluateUnison (const UnisonWaveform& form, RenderLanes::UnisonPool& pool, int lanes, int length) noexcept
-{
-    for (int lane = 0; lane < lanes; ++lane)
+    /** One oscillator bank: the mean of its lanes, each taken at its phase, which then steps. The pulse-width
+        follower steps once per lane before that lane's value. */
+    LANE_INLINE Lanes unisonBank (const RenderLanes::BlockConstants& k, const UnisonWaveform& form, double* phases,
+                                  const double* increments, bool belowCycle, Lanes& pulseWidth, Lanes pulseTarget, int f)
     {
-        const auto row = lane * RenderLanes::stretchLength;
+        Lanes sum = splat (0.0f);
+        const bool pulse = form.usesPulseWidth();
 
-        for (int first = row; first < row + length; first += 8)
-            store (pool.lanes + first, evaluateUnisonLanes (form, load (pool.lanes + first), pool.pulseWidths + first));
-    }
-}
-
-void mixBeforeFilter (const RenderLanes::PreFilterConstants& k, const RenderLanes::UnisonPool& osc1,
-                      const RenderLanes::UnisonPool& osc2, const float* noise, float* x, int length) noexcept
-{
-    const Lanes lanes = splat ((float) k.lanes);
-
-    for (int first = 0; first < length; first += 8)
-    {
-        // each bank's mean, its lanes summed in order
-        Lanes sum1 = load (osc1.lanes + first), sum2 = load (osc2.lanes + first);
-
-        for (int lane = 1; lane < k.lanes; ++lane)
+        for (int i = 0; i < k.unisonCount; ++i)
         {
-            sum1 += load (osc1.lanes + lane * RenderLanes::stretchLength + first);
-            sum2 += load (osc2.lanes + lane * RenderLanes::stretchLength + first);
+            double* lanePhases = phases + i * RenderLanes::voices + f;
+            const Wide phase = loadWide (lanePhases);
+
+            if (pulse)
+                pulseWidth += (pulseTarget - pulseWidth) * splat (0.0025f);
+
+            sum += evaluateUnisonLanes (form, narrow (phase), pulseWidth);
+            storeWide (lanePhases, stepPhase (phase, loadWide (increments + i * RenderLanes::voices + f), belowCycle));
         }
 
-        const Lanes o1 = sum1 / lanes, o2 = sum2 / lanes;
-        Lanes v = splat (0.75f) * (load (noise + first) + splat (0.85f) * (o2 * splat (k.oscBlend) + o1 * splat (1.0f - k.oscBlend)));
+        return sum / splat ((float) k.unisonCount);
+    }
+
+    /** JUCE's state-variable filter, step for step. */
+    LANE_INLINE Lanes stateVariableFilter (Lanes x, Lanes g, Lanes R2, Lanes h, float* s1Lanes, float* s2Lanes, int type)
+    {
+        const Lanes s1 = load (s1Lanes), s2 = load (s2Lanes);
+        const Lanes yHP = h * (x - s1 * (g + R2) - s2);
+        const Lanes yBP = yHP * g + s1;
+        store (s1Lanes, yHP * g + yBP);
+        const Lanes yLP = yBP * g + s2;
+        store (s2Lanes, yBP * g + yLP);
+        return type == 1 ? yBP : (type == 2 ? yHP : yLP);
+    }
+
+    /** The saturating four-stage ladder; tanh (1.04·stage) of stages 1 to 3 carries over from the last sample. */
+    LANE_INLINE Lanes ladder (Lanes x, RenderLanes::VoiceLanes& v, int f)
+    {
+        const Lanes g = load (v.ladderG + f);
+        Lanes s1 = load (v.ladderStage[0] + f), s2 = load (v.ladderStage[1] + f);
+        Lanes s3 = load (v.ladderStage[2] + f), s4 = load (v.ladderStage[3] + f);
+        const Lanes t1 = load (v.ladderStageTanh[0] + f), t2 = load (v.ladderStageTanh[1] + f), t3 = load (v.ladderStageTanh[2] + f);
+        const Lanes t4 = hyperbolicTangent (splat (1.04f) * s4);
+
+        const Lanes u = hyperbolicTangent (splat (1.18f) * (x - load (v.ladderFeedback + f) * s4));
+        s1 += (u - t1) * g;
+        const Lanes n1 = hyperbolicTangent (splat (1.04f) * s1);
+        s2 += (n1 - t2) * g;
+        const Lanes n2 = hyperbolicTangent (splat (1.04f) * s2);
+        s3 += (n2 - t3) * g;
+        const Lanes n3 = hyperbolicTangent (splat (1.04f) * s3);
+        s4 += (n3 - t4) * g;
+
+        store (v.ladderStage[0] + f, s1);  store (v.ladderStageTanh[0] + f, n1);
+        store (v.ladderStage[1] + f, s2);  store (v.ladderStageTanh[1] + f, n2);
+        store (v.ladderStage[2] + f, s3);  store (v.ladderStageTanh[2] + f, n3);
+        store (v.ladderStage[3] + f, s4);
+        return hyperbolicTangent (splat (0.96f) * s4);
+    }
+
+    /** Oscillators, noise, drive, filter and post-filter shaping: the voice's filtered signal. */
+    LANE_INLINE Lanes filteredSignal (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v,
+                                      const RenderLanes::StretchInputs& in, int n, int f)
+    {
+        Lanes pulseWidth = load (v.currentPulseWidth + f);
+        const auto target = in.pulseWidth[n] < 0.05f ? 0.05f : (0.95f < in.pulseWidth[n] ? 0.95f : in.pulseWidth[n]);
+        const Lanes o1 = unisonBank (k, k.osc1, v.osc1Phases, v.osc1Increments, v.incrementsBelowCycle, pulseWidth, splat (target), f);
+        const Lanes o2 = unisonBank (k, k.osc2, v.osc2Phases, v.osc2Increments, v.incrementsBelowCycle, pulseWidth, splat (target), f);
+        store (v.currentPulseWidth + f, pulseWidth);
+
+        const Lanes oscillators = splat (0.85f) * (o2 * splat (k.oscBlend) + o1 * splat (1.0f - k.oscBlend));
+        Lanes x = splat (0.75f) * (load (in.noise[n] + f) + oscillators);
 
         if (k.drive)
-            v += (hyperbolicTangent (splat (k.driveGain) * v) * splat (k.driveNormaliser) - v) * splat (k.driveMix);
+            x += (hyperbolicTangent (splat (k.driveGain) * x) * splat (k.driveNormaliser) - x) * splat (0.65f) * splat (k.driveNorm);
 
-        store (x + first, v);
+        if (k.filterBypass)
+            return x;
+
+        Lanes y;
+
+        if (k.filterModel != 0)
+        {
+            y = ladder (x, v, f);
+        }
+        else
+        {
+            const Lanes g = load (v.svfG + f), R2 = load (v.svfR2 + f), h = load (v.svfH + f);
+            y = stateVariableFilter (x, g, R2, h, v.svf1S1 + f, v.svf1S2 + f, k.filterType);
+
+            if (k.twoStages)
+                y = stateVariableFilter (y, g, R2, h, v.svf2S1 + f, v.svf2S2 + f, k.filterType);
+        }
+
+        const auto& out = k.output;
+        return y + (hyperbolicTangent (splat (out.shapingDrive) * y) - y) * splat (out.shapingMix);
     }
-}
 
-void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes::VoiceOutputLanes& v, int length) noexcept
-{
-    const Lanes zero = splat (0.0f);
-
-    for (int first = 0; first < length; first += 8)
+    /** The haze walk, then the air texture's noise low-passes: two draws from each voice's own generator. */
+    LANE_INLINE void advanceWalks (const RenderLanes::VoiceOutputConstants& k, RenderLanes::VoiceLanes& v, int f)
     {
-        auto in = [first] (const float* array) { return load (array + first); };
+        if (! k.textureOn && ! k.hazeOn)
+            return;
 
-        Lanes f = in (v.filtered);
+        Words seed = xorshift (loadWords (v.voiceSeed + f));
+        store (v.textureWalk + f, splat (0.9965f) * load (v.textureWalk + f) + splat (0.0035f) * whiteNoise (seed));
 
-        if (k.filterShaping)
-            f += (hyperbolicTangent (splat (k.shapingDrive) * f) - f) * splat (k.shapingMix);
+        if (k.textureOn)
+        {
+            seed = xorshift (seed);
+            const Lanes state1 = load (v.textureState1 + f) + (whiteNoise (seed) - load (v.textureState1 + f)) * splat (k.airFollow1);
+            store (v.textureState1 + f, state1);
+            store (v.textureState2 + f, load (v.textureState2 + f) + (state1 - load (v.textureState2 + f)) * splat (k.airFollow2));
+        }
 
-        const Lanes slowB = in (v.slowB);
-        const Lanes walk = in (v.textureWalk);
-        const Lanes drift = in (v.driftValue);
+        storeWords (v.voiceSeed + f, seed);
+    }
 
-        const Lanes sub = k.subOn ? triangleWave (in (v.subPhase)) * splat (k.subLevel) : zero;
+    /** One step of every running layer phase. */
+    LANE_INLINE void advanceLayerPhases (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, float slowB, int f)
+    {
+        const auto& out = k.output;
+        const bool below = v.layerIncrementsBelowCycle;
+        auto step = [&] (double* phase, const double* increment, Wide scale)
+        {
+            storeWide (phase + f, stepPhase (loadWide (phase + f), loadWide (increment + f) * scale, below));
+        };
 
-        const Lanes fifth = k.fifthOn ? (splat (0.1f) * triangleWave (in (v.fifthTriangleArgument))
-                                         + splat (0.22f) * softSawWave (in (v.fifthSawArgument))
-                                         + splat (0.62f) * sine (in (v.fifthPhase))) * splat (k.fifthLevel)
-                                      : zero;
+        if (out.subOn)    step (v.layerPhases[3], v.subIncrement, wide (1.0));
+        if (out.fifthOn)  step (v.layerPhases[2], v.fifthIncrement, wide (1.0 + 0.006 * slowB));
+        if (k.layersOn)   step (v.texturePhase, v.textureIncrement, wide (1.0));
 
-        const Lanes haze = k.hazeOn ? (splat (0.7f) + splat (0.3f) * sine (in (v.hazeArgument))) * (splat (k.hazeLevel) * walk) : zero;
+        if (out.auraOn)
+        {
+            step (v.layerPhases[5], v.auraMotionIncrement, wide (1.0));
+            step (v.layerPhases[0], v.auraNIncrement, wide (1.0));
+            step (v.layerPhases[4], v.auraMIncrement, wide (1.0));
+        }
+
+        if (out.glowOn)   step (v.layerPhases[1], v.glowIncrement, wide (1.0));
+    }
+
+    /** The six layers, tremolo, voice sum, DC blocker, pan and side term; each voice's share of the two sums. */
+    LANE_INLINE void voiceOutput (const RenderLanes::BlockConstants& bk, RenderLanes::VoiceLanes& v,
+                                  const RenderLanes::StretchInputs& in, int n, int f, Lanes filtered,
+                                  float* leftShare, float* rightShare)
+    {
+        const auto& k = bk.output;
+        const Lanes zero = splat (0.0f);
+        const Lanes slowB = splat (in.slowB[n]);
+        const Lanes drift = load (v.driftValue + f);
+        const Lanes walk = load (v.textureWalk + f);
+        const Lanes env3 = load (v.env3Level + f);
+        const Wide texturePhase = loadWide (v.texturePhase + f);
+        const Wide randomOffset = loadWide (v.randomOffset + f);
+        const Lanes randomOffsetSingle = load (v.randomOffsetSingle + f);
+
+        const Lanes sub = k.subOn ? triangleWave (narrow (loadWide (v.layerPhases[3] + f))) * splat (k.subLevel) : zero;
+
+        Lanes fifth = zero;
+
+        if (k.fifthOn)
+        {
+            const Wide phase = loadWide (v.layerPhases[2] + f);
+            fifth = (splat (0.1f) * triangleWave (narrow (wide (2.01) * phase + wide (1.7)))
+                     + splat (0.22f) * softSawWave (narrow (wide (0.503) * phase + wide (0.9)))
+                     + splat (0.62f) * sine (narrow (phase))) * splat (k.fifthLevel);
+        }
+
+        const Lanes haze = k.hazeOn ? (splat (0.7f) + splat (0.3f) * sine (narrow (wide (0.43) * texturePhase + wide (2.0))))
+                                      * (splat (k.hazeLevel) * walk)
+                                    : zero;
 
         Lanes aura = zero;
 
-        if (k.voiceAuraOn)
+        if (k.auraOn)
         {
-            const Lanes sway = splat (0.5f) * sine (in (v.auraSwayArgument)) + splat (0.5f);
+            const Wide motion = loadWide (v.layerPhases[5] + f);
+            const Lanes sway = splat (0.5f) * sine (narrow (widen (splat (0.9f) * drift) + motion)) + splat (0.5f);
             const Lanes morph = (splat (0.22f) * sway + (splat (k.auraMorphBase) + splat (0.12f) * slowB)) * splat (k.auraMorph);
-            const Lanes vM = characterWave (k.auraShapeM, in (v.auraPhaseM), (splat (0.14f) * sway + splat (0.86f)) * splat (k.auraJ), k);
-            const Lanes vN = characterWave (k.auraShapeN, in (v.auraPhaseN), splat (k.auraJ), k);
-            const Lanes scale = (splat (k.auraEnvelopeGain) * in (v.env3Level) + splat (0.16f)) * splat (k.auraLevel);
-            aura = (splat (0.32f) * vM + splat (0.68f) * vN) * scale * (splat (k.auraLevelBase) + splat (0.025f) * morph);
+            const Lanes vM = characterWave (k.auraShapeM, narrow (loadWide (v.auraPhaseShift + f) + loadWide (v.layerPhases[4] + f)),
+                                            (splat (0.14f) * sway + splat (0.86f)) * splat (k.auraJ), k);
+            const Lanes vN = characterWave (k.auraShapeN, narrow (loadWide (v.layerPhases[0] + f)), splat (k.auraJ), k);
+            const Lanes scale = (splat (k.auraEnvelopeGain) * env3 + splat (0.16f)) * load (v.auraLevel + f);
+            aura = select (loadMask (v.auraOn + f), (splat (0.32f) * vM + splat (0.68f) * vN) * scale * (splat (k.auraLevelBase) + splat (0.025f) * morph), zero);
         }
 
         Lanes glow = zero;
 
         if (k.glowOn)
         {
-            const Lanes theta = in (v.glowTheta);
+            const Lanes theta = narrow (loadWide (v.layerPhases[1] + f));
             const Lanes d = limit (-1.0f, 1.0f, splat (k.glowDriftWeight) * drift + splat (0.85f) * slowB);
             const Lanes tilt = limit (0.0f, 1.0f, splat (k.glowTiltBase) + splat (0.08f) * d);
-            const Lanes wob = sine (in (v.glowWobbleArgument)) * splat (k.glowWobbleDepth);
+            const Wide wobbleArgument = widen (splat (1.7f) * randomOffsetSingle)
+                                      + wide ((double) k.glowWobbleRate) * loadWide (v.layerPhases[5] + f);
+            const Lanes wob = sine (narrow (wobbleArgument)) * splat (k.glowWobbleDepth);
 
             const Lanes sum = sine (splat (3.0f) * theta + splat (0.58f) - splat (0.8f) * wob) * (splat (k.glowAmp3Base) + splat (0.2f) * wob)
                             + sine (splat (2.0f) * theta + splat (0.12f) + wob) * (splat (k.glowAmp2Base) - splat (0.06f) * tilt)
@@ -302,7 +552,7 @@ void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes
                             + sine (splat (5.0f) * theta + splat (1.04f) + splat (0.2f) * d) * (splat (k.glowAmp5Base) + splat (0.06f) * tilt)
                             + sine (splat (7.0f) * theta + splat (1.77f) - splat (0.14f) * d) * splat (k.glowAmp7);
 
-            const Lanes scale = (splat (k.glowEnvelopeGain) * in (v.env3Level) + splat (0.1f)) * splat (k.glowGate);
+            const Lanes scale = (splat (k.glowEnvelopeGain) * env3 + splat (0.1f)) * splat (k.glowGate);
             glow = sum * scale * (splat (0.08f) * tilt + splat (k.glowLevelBase));
         }
 
@@ -310,25 +560,96 @@ void renderVoiceOutputs (const RenderLanes::VoiceOutputConstants& k, RenderLanes
 
         if (k.textureOn)
         {
-            const Lanes body = (splat (0.18f) * walk + splat (0.82f) * in (v.textureState2))
-                             * (splat (k.airEnvelopeGain) * in (v.env2Level) + splat (0.14f)) * splat (k.textureAmount * k.airColourGain);
-            air = (splat (0.28f) * sine (in (v.airArgument)) + splat (0.72f)) * body;
+            const Lanes body = (splat (0.18f) * walk + splat (0.82f) * load (v.textureState2 + f))
+                             * (splat (k.airEnvelopeGain) * load (v.env2Level + f) + splat (0.14f)) * splat (k.textureAmount) * splat (k.airColourGain);
+            const Wide argument = widen (splat (2.1f) * randomOffsetSingle) + wide (0.47) * texturePhase + widen (splat (5.0f) * slowB);
+            air = (splat (0.28f) * sine (narrow (argument)) + splat (0.72f)) * body;
         }
 
-        const Lanes a = in (v.ampEnvelope);
-        const Lanes amp = in (v.ampLevel);
-        const Lanes tremolo = splat (1.0f) + sine (in (v.tremoloArgument)) * splat (k.tremoloDepth);
-        const Lanes pan = limit (-0.86f, 0.86f, splat (k.panDrift) * sine (in (v.panArgument))
-                                                    + (splat (k.panOffset) + splat (k.panDriftWeight) * drift));
+        const Lanes a = load (in.ampEnvelope[n] + f);
+        const Lanes amp = load (in.ampLevel[n] + f);
+        const Lanes tremolo = splat (1.0f) + sine (narrow (randomOffset + texturePhase)) * splat (k.tremoloDepth);
+        const Lanes sum = (tremolo * filtered + a * sub + splat (0.82f) * a * fifth + splat (0.68f) * a * haze + aura + glow + air) * amp;
 
-        store (v.voiceSum + first, (tremolo * f + a * sub + splat (0.82f) * a * fifth + splat (0.68f) * a * haze + aura + glow + air) * amp);
-        store (v.gainLeft + first, squareRoot ((splat (1.0f) - pan) * splat (0.5f)));
-        store (v.gainRight + first, squareRoot ((splat (1.0f) + pan) * splat (0.5f)));
-        store (v.side + first, (splat (0.58f) * fifth + splat (0.72f) * haze + splat (0.86f) * aura + splat (0.55f) * air
-                                + splat (0.52f) * glow + splat (0.18f) * slowB * f) * amp * splat (k.sideWidth));
+        const Lanes y = sum - load (v.dcInput + f) + splat (0.995f) * load (v.dcOutput + f);
+        store (v.dcInput + f, sum);
+        store (v.dcOutput + f, y);
+
+        const Wide panArgument = wide (0.61 * in.slowPhaseB[n]) + widen (splat (2.3f) * randomOffsetSingle);
+        const Lanes pan = limit (-0.86f, 0.86f, splat (k.panDrift) * sine (narrow (panArgument))
+                                                    + (load (v.panOffset + f) + splat (k.panDriftWeight) * drift));
+        const Lanes side = (splat (0.58f) * fifth + splat (0.72f) * haze + splat (0.86f) * aura + splat (0.55f) * air
+                            + splat (0.52f) * glow + splat (0.18f) * slowB * filtered) * amp * splat (k.sideWidth);
+
+        store (leftShare, (squareRoot ((splat (1.0f) - pan) / splat (2.0f)) * y + side) * splat (bk.unisonGain));
+        store (rightShare, (squareRoot ((splat (1.0f) + pan) / splat (2.0f)) * y - side) * splat (bk.unisonGain));
+    }
+} // namespace
+
+void prepareLanes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v) noexcept
+{
+    for (int f = 0; f < RenderLanes::voices; f += 8)
+        for (int stage = 0; stage < 3; ++stage)
+            store (v.ladderStageTanh[stage] + f, hyperbolicTangent (splat (1.04f) * load (v.ladderStage[stage] + f)));
+
+    if (k.filterModel != 0)
+    {
+        for (int voice = 0; voice < RenderLanes::voices; ++voice)
+        {
+            const auto coefficients = FilterCoefficients::ladder (v.currentCutoff[voice], v.currentResonance[voice], k.sampleRate);
+            v.ladderG[voice] = coefficients.g;
+            v.ladderFeedback[voice] = coefficients.feedback;
+            v.ladderCutoff[voice] = v.currentCutoff[voice];
+            v.ladderResonance[voice] = v.currentResonance[voice];
+        }
+    }
+}
+
+void renderStretch (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, RenderLanes::StretchInputs& in) noexcept
+{
+    alignas (32) float leftShare[RenderLanes::voices], rightShare[RenderLanes::voices];
+
+    for (int n = 0; n < in.count; ++n)
+    {
+        const unsigned rendering = in.rendering[n];
+        const bool controlStep = (in.firstSample + n) % 4 == 0;
+
+        if (controlStep && rendering != 0)
+            stepUnisonIncrements (k, v, rendering, in.pitch[n]);
+
+        for (int first = 0; first < RenderLanes::voices; first += 8)
+        {
+            const Octet o { first, (rendering >> first) & 0xFFu };
+
+            if (o.rendering == 0)
+                continue;
+
+            modulate (k, v, o);
+
+            if (controlStep)
+                stepFilterControls (k, v, in, n, o);
+
+            const Lanes filtered = filteredSignal (k, v, in, n, first);
+            advanceWalks (k.output, v, first);
+            advanceLayerPhases (k, v, in.slowB[n], first);
+            voiceOutput (k, v, in, n, first, filtered, leftShare + first, rightShare + first);
+        }
+
+        // Into the sums in voice order, as the plain render adds them.
+        float left = 0.0f, right = 0.0f;
+
+        for (unsigned bits = rendering; bits != 0; bits &= bits - 1)
+        {
+            const int voice = __builtin_ctz (bits);
+            left += leftShare[voice];
+            right += rightShare[voice];
+        }
+
+        in.left[n] = left;
+        in.right[n] = right;
     }
 }
 
 extern const RenderLanes::KernelFunctions kernelFunctions;
-const RenderLanes::KernelFunctions kernelFunctions { advanceUnisonPhases, evaluateUnison, mixBeforeFilter, renderVoiceOutputs };
+const RenderLanes::KernelFunctions kernelFunctions { prepareLanes, renderStretch };
 } // namespace RENDER_KERNEL_NAMESPACE

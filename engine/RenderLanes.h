@@ -2,34 +2,20 @@
 
 #include "UnisonWaveform.h"
 
-/*  The data the render kernels exchange with the voice loop. The vector render takes one voice at a time
-    through a stretch of consecutive samples, so every array here holds one voice's values sample by sample
-    (structure of arrays: eight samples fill one AVX register). Plain data with no functions, shared by the
-    kernels of every instruction set. Arrays are padded so the kernels may read and write whole groups of eight. */
+/*  The data the render kernels share with the voice loop. For the length of a block the sixteen voices live in
+    structure-of-arrays form, lane v of every array being voice v, so that the kernels advance eight voices per
+    vector register, all of them in step sample by sample. Plain data with no functions, shared by the kernels
+    of every instruction set. */
 namespace RenderLanes
 {
-    /** Samples a voice renders in one go: a multiple of 8 (one vector) and of 4 (the control step). */
-    constexpr int stretchLength = 64;
+    constexpr int voices = 16;
     constexpr int maxUnisonLanes = 16;
 
-    /** One oscillator bank of a voice over a stretch: unison lane i at sample n sits at i·stretchLength + n.
-        The voice loop fills in the phases (and pulse widths); the kernel replaces each phase by its wave value. */
-    struct UnisonPool
-    {
-        alignas (32) float lanes[maxUnisonLanes * stretchLength] {};
-        alignas (32) float pulseWidths[maxUnisonLanes * stretchLength] {};
-    };
+    /** Samples per kernel call; a multiple of 4, so every stretch starts on a control step. */
+    constexpr int stretchLength = 64;
 
-    /** The oscillator mix and the drive stage before the voice filter. */
-    struct PreFilterConstants
-    {
-        int lanes;                                      // unisonCount
-        float oscBlend;
-        bool drive;                                     // driveNorm above 0
-        float driveGain, driveNormaliser, driveMix;     // driveMix = 0.65·driveNorm
-    };
-
-    /** Block constants of the voice output stage, and the few that are the voice's own. */
+    /** Block constants of the voice output stage (tone layers, tremolo, pan and side term). The last three
+        fields are one voice's own; the kernels take those from the voice lanes instead. */
     struct VoiceOutputConstants
     {
         bool subOn, fifthOn, hazeOn, auraOn, glowOn, textureOn, filterShaping;
@@ -51,6 +37,7 @@ namespace RenderLanes
 
         // glow
         float glowWobbleDepth;                          // 0.04·M′ + 0.04 + 0.04·Dr′
+        float glowWobbleRate;                           // 0.22·internalMotion2 + 0.34, times the aura motion phase
         float glowAmp1, glowAmp2Base, glowAmp3Base, glowAmp5Base, glowAmp7, glowLevelBase;
         float glowDriftWeight;                          // 0.45·slowDriftAmount + 0.55
         float glowTiltBase;                             // 0.58·harmonicTilt + 0.26·A + 0.1·Dr′
@@ -61,58 +48,130 @@ namespace RenderLanes
         float airEnvelopeGain;                          // 0.26·env2Amount + 0.44
         float textureAmount, airColourGain;             // airColourGain = 0.05·col + 0.06
 
-        // the voice's own
+        // one voice's own
         bool voiceAuraOn;                               // its aura level m is above 0.0005
         float auraLevel;                                // m
         float panOffset;                                // (randomOffset + panOffset)·panSpread
     };
 
-    /** One voice over a stretch: the inputs the voice loop gathers per sample and the outputs the kernel leaves. */
-    struct VoiceOutputLanes
+    /** Everything else the kernels need of the block: the record's settings and the block values. */
+    struct BlockConstants
+    {
+        double sampleRate;
+        int unisonCount;
+        UnisonWaveform osc1, osc2;
+        float oscBlend;
+        bool drive;                                     // driveNorm above 0
+        float driveGain, driveNormaliser, driveNorm;
+
+        bool driftWalkOn;
+        float driftRate;                                // (0.00042·slowDriftAmount + 0.00004)·motionDepth
+        float env2Rise, env3Rise;
+
+        // control step
+        float detuneSpread, fineSemitones;
+        double osc2Ratio;
+        float filterEnvAmount4;                         // 4·filterEnvAmount
+        float env2Amount, env2CutoffWeight, motionCutoffWeight;
+        bool velocityToFilter;
+        bool driftInCutoff;                             // quenraMode off: drift and slow motion A move the cutoff
+        float driftCutoffWeight;                        // slowDriftAmount (times 0.12·driftValue, then motionDepth)
+        float motionDepth, internalMotion1;
+        float resonanceCeiling;
+
+        int filterModel, filterType;                    // filterType: 0 low-, 1 band-, 2 high-pass
+        bool filterBypass, twoStages;
+
+        bool layersOn;
+        float unisonGain;
+        VoiceOutputConstants output;
+    };
+
+    /** The voices' running state and their own constants for the block, lane v = voice v. */
+    struct VoiceLanes
+    {
+        static constexpr int v = voices;
+
+        // the voice's own constants
+        alignas (32) double frequency[v] {};
+        alignas (32) float pitchOffsetCents[v] {};
+        alignas (32) int keyHeld[v] {};                  // all bits set while the key is held, else 0
+        alignas (32) float cutoffBase[v] {};             // cutoff·cutoffScale·2^((note − 60)·filterKeyTrack / 12)
+        alignas (32) float cutoffOffsetFactor[v] {};     // 1 + cutoffOffset
+        alignas (32) float velocityCutoffFactor[v] {};   // 1 + 3·velocityToFilter·velocity
+        alignas (32) double randomOffset[v] {};
+        alignas (32) float randomOffsetSingle[v] {};
+        alignas (32) double auraPhaseShift[v] {};        // π·auraPhaseOffset
+        alignas (32) int auraOn[v] {};                   // all bits set while its aura sounds, else 0
+        alignas (32) float auraLevel[v] {};              // m
+        alignas (32) float panOffset[v] {};              // (randomOffset + panOffset)·panSpread
+
+        // layer phase increments; a layer that stands still has 0
+        alignas (32) double subIncrement[v] {}, fifthIncrement[v] {}, textureIncrement[v] {}, glowIncrement[v] {};
+        alignas (32) double auraMotionIncrement[v] {}, auraNIncrement[v] {}, auraMIncrement[v] {};
+        bool layerIncrementsBelowCycle = true;
+
+        // modulation
+        alignas (32) float driftValue[v] {}, driftTarget[v] {};
+        alignas (32) unsigned voiceSeed[v] {};
+        alignas (32) float env2Level[v] {}, env3Level[v] {};
+
+        // unison banks: lane i of voice k at i·voices + k
+        alignas (32) double osc1Phases[maxUnisonLanes * v] {}, osc2Phases[maxUnisonLanes * v] {};
+        alignas (32) double osc1Increments[maxUnisonLanes * v] {}, osc2Increments[maxUnisonLanes * v] {};
+        bool incrementsBelowCycle = true;
+        bool incrementsCurrent = false;                  // computed in this block for `incrementsPitch`
+        float incrementsPitch = 0.0f;
+        alignas (32) float currentPulseWidth[v] {};
+
+        // filter control and state
+        alignas (32) float currentCutoff[v] {}, currentResonance[v] {}, appliedCutoff[v] {}, appliedResonance[v] {};
+        alignas (32) float filterCutoff[v] {}, filterResonance[v] {};   // the state-variable filters' settings
+        alignas (32) float svfG[v] {}, svfR2[v] {}, svfH[v] {};
+        alignas (32) float svf1S1[v] {}, svf1S2[v] {}, svf2S1[v] {}, svf2S2[v] {};
+        alignas (32) float ladderStage[4][v] {};
+        alignas (32) float ladderStageTanh[3][v] {};     // tanh (1.04·stage) of stages 1 to 3
+        alignas (32) float ladderG[v] {}, ladderFeedback[v] {};
+        alignas (32) float ladderCutoff[v] {}, ladderResonance[v] {};    // what those coefficients are for
+
+        // layers and output
+        alignas (32) double layerPhases[6][v] {};
+        alignas (32) double texturePhase[v] {};
+        alignas (32) float textureWalk[v] {}, textureState1[v] {}, textureState2[v] {};
+        alignas (32) float dcInput[v] {}, dcOutput[v] {};
+    };
+
+    /** One stretch: what the pass across the voices prepared sample by sample, and the sums the kernel leaves. */
+    struct StretchInputs
     {
         static constexpr int n = stretchLength;
 
-        alignas (32) float ampEnvelope[n] {};
-        alignas (32) float ampLevel[n] {};
-        alignas (32) float filtered[n] {};
-        alignas (32) float slowB[n] {};
+        int count;                                       // samples in this stretch
+        int firstSample;                                 // the block's index of sample 0
+        unsigned rendering[n] {};                        // bit v: voice v renders this sample
+        bool audible[n] {};                              // some voice is audible (for the sparkle)
 
-        alignas (32) float driftValue[n] {};
-        alignas (32) float env2Level[n] {};
-        alignas (32) float env3Level[n] {};
-        alignas (32) float textureWalk[n] {};
-        alignas (32) float textureState2[n] {};
+        alignas (32) float ampEnvelope[n][voices] {};
+        alignas (32) float filterEnvelope[n][voices] {};
+        alignas (32) float ampLevel[n][voices] {};
+        alignas (32) float noise[n][voices] {};          // noise and breath
 
-        alignas (32) float subPhase[n] {};
-        alignas (32) float fifthPhase[n] {};
-        alignas (32) float fifthTriangleArgument[n] {};
-        alignas (32) float fifthSawArgument[n] {};
-        alignas (32) float hazeArgument[n] {};
-        alignas (32) float auraSwayArgument[n] {};
-        alignas (32) float auraPhaseN[n] {};
-        alignas (32) float auraPhaseM[n] {};
-        alignas (32) float glowTheta[n] {};
-        alignas (32) float glowWobbleArgument[n] {};
-        alignas (32) float airArgument[n] {};
-        alignas (32) float tremoloArgument[n] {};
-        alignas (32) float panArgument[n] {};
+        // what every voice shares at each sample
+        float pitch[n] {}, pulseWidth[n] {}, lfoCutoff[n] {}, slowA[n] {}, slowB[n] {};
+        float resonanceTarget[n] {};                     // at the control steps
+        double slowPhaseB[n] {};
 
-        // outputs
-        alignas (32) float voiceSum[n] {};
-        alignas (32) float gainLeft[n] {};              // equal-power pan gains
-        alignas (32) float gainRight[n] {};
-        alignas (32) float side[n] {};
+        // outputs: the voices' sums
+        float left[n] {}, right[n] {};
     };
 
-    /** The kernels one instruction set provides; `length` counts samples of the stretch. */
+    /** The kernels one instruction set provides. */
     struct KernelFunctions
     {
-        /** Samples first..last−1 of a bank whose increments hold still: each lane's phase (single precision)
-            into its row of the pool, then its step (double precision, wrapped below 2π). */
-        void (*advanceUnisonPhases) (double* phases, const double* increments, int lanes, UnisonPool&, int first, int last) noexcept;
-        void (*evaluateUnison) (const UnisonWaveform&, UnisonPool&, int lanes, int length) noexcept;
-        void (*mixBeforeFilter) (const PreFilterConstants&, const UnisonPool& osc1, const UnisonPool& osc2,
-                                 const float* noise, float* x, int length) noexcept;
-        void (*renderVoiceOutputs) (const VoiceOutputConstants&, VoiceOutputLanes&, int length) noexcept;
+        /** Fills in the coefficients and caches the voice lanes derive from their state (after a gather). */
+        void (*prepareLanes) (const BlockConstants&, VoiceLanes&) noexcept;
+
+        /** Runs every rendering voice through the stretch and leaves the sums in `left` and `right`. */
+        void (*renderStretch) (const BlockConstants&, VoiceLanes&, StretchInputs&) noexcept;
     };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilterCoefficients.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 /*  JUCE's topology-preserving state-variable filter (juce::dsp::StateVariableTPTFilter<float>), one channel,
@@ -50,8 +52,19 @@ public:
     float getCutoffFrequency() const noexcept             { return cutoffFrequency; }
     float getResonance() const noexcept                   { return resonance; }
 
+    /** The running state, for the vector render, which runs the voices' filters with their states side by side. */
+    struct State
+    {
+        float s1, s2;
+    };
+
+    State getState() const noexcept                       { return { s1, s2 }; }
+    void setState (State state) noexcept                  { s1 = state.s1; s2 = state.s2; }
+    FilterCoefficients::StateVariable getCoefficients() const noexcept  { return c; }
+
     float processSample (float x) noexcept
     {
+        const auto g = c.g, h = c.h, R2 = c.R2;
         const auto yHP = h * (x - s1 * (g + R2) - s2);
 
         const auto yBP = yHP * g + s1;
@@ -72,12 +85,10 @@ public:
 private:
     void update() noexcept
     {
-        g  = (float) std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate);
-        R2 = (float) (1.0 / resonance);
-        h  = (float) (1.0 / (1.0 + R2 * g + g * g));
+        c = FilterCoefficients::stateVariable (cutoffFrequency, resonance, sampleRate);
     }
 
-    float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    FilterCoefficients::StateVariable c {};
     float s1 = 0.0f, s2 = 0.0f;
 
     double sampleRate = 44100.0;

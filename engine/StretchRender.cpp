@@ -7,256 +7,295 @@ namespace StretchRender
 namespace
 {
     using namespace VoiceSteps;
-    using Maths = FastMaths;
+    using RenderLanes::voices;
+    using RenderLanes::maxUnisonLanes;
 
-    bool isControlStep (int sampleInBlock) noexcept   { return sampleInBlock % 4 == 0; }
+    RenderLanes::BlockConstants makeConstants (const SynthEngine& engine, const BlockValues& b) noexcept
+    {
+        const auto& r = engine.preset;
+        const auto ctx = makeContext (engine, b);
+
+        RenderLanes::BlockConstants k {};
+        k.sampleRate = engine.currentSampleRate;
+        k.unisonCount = b.unisonCount;
+        k.osc1 = ctx.osc1.form;
+        k.osc2 = ctx.osc2.form;
+        k.oscBlend = b.oscBlend;
+        k.drive = b.driveNorm > 0.0f;
+        k.driveGain = b.driveGain;
+        k.driveNormaliser = b.driveNormaliser;
+        k.driveNorm = b.driveNorm;
+
+        k.driftWalkOn = b.driftWalkOn;
+        k.driftRate = (0.00042f * r.slowDriftAmount + 0.00004f) * b.motionDepth;
+        k.env2Rise = b.env2Rise;
+        k.env3Rise = b.env3Rise;
+
+        k.detuneSpread = b.detuneSpread;
+        k.fineSemitones = b.fineSemitones;
+        k.osc2Ratio = b.osc2Ratio;
+        k.filterEnvAmount4 = 4.0f * r.filterEnvAmount;
+        k.env2Amount = r.env2Amount;
+        k.env2CutoffWeight = b.env2CutoffWeight;
+        k.motionCutoffWeight = b.motionCutoffWeight;
+        k.velocityToFilter = r.velocityToFilter > 0.0f;
+        k.driftInCutoff = ! ctx.classic;
+        k.driftCutoffWeight = r.slowDriftAmount;
+        k.motionDepth = b.motionDepth;
+        k.internalMotion1 = r.internalMotion1;
+        k.resonanceCeiling = b.resonanceCeiling;
+
+        using FilterType = juce::dsp::StateVariableTPTFilterType;
+        const auto type = engine.voices[0].filter1.getType();
+        k.filterModel = r.filterModel;
+        k.filterType = type == FilterType::bandpass ? 1 : type == FilterType::highpass ? 2 : 0;
+        k.filterBypass = r.filterBypass;
+        k.twoStages = r.filterSlope == 1;
+
+        k.layersOn = b.layersOn;
+        k.unisonGain = b.unisonGain;
+        k.output = ToneLayers::makeConstants (b, r);
+        return k;
+    }
+
+    /** The voices into their lanes, with the constants they keep for the block. */
+    void gather (const SynthEngine& engine, const BlockValues& b, RenderLanes::VoiceLanes& lanes) noexcept
+    {
+        constexpr double pi = juce::MathConstants<double>::pi;
+        const auto& r = engine.preset;
+        const auto ctx = makeContext (engine, b);
+        const auto baseConstants = ToneLayers::makeConstants (b, r);
+        bool layersBelowCycle = true;
+
+        for (int v = 0; v < voices; ++v)
+        {
+            const auto& voice = engine.voices[(size_t) v];
+
+            lanes.frequency[v] = voice.frequency;
+            lanes.pitchOffsetCents[v] = voice.pitchOffsetCents;
+            lanes.keyHeld[v] = voice.keyHeld ? -1 : 0;
+            lanes.cutoffBase[v] = r.cutoff * b.cutoffScale * keyTrackFactor (voice, ctx);
+            lanes.cutoffOffsetFactor[v] = 1.0f + voice.cutoffOffset;
+            lanes.velocityCutoffFactor[v] = 1.0f + 3.0f * r.velocityToFilter * voice.velocity;
+            lanes.randomOffset[v] = (double) voice.randomOffset;
+            lanes.randomOffsetSingle[v] = voice.randomOffset;
+            lanes.auraPhaseShift[v] = pi * voice.auraPhaseOffset;
+
+            auto k = baseConstants;
+            ToneLayers::setVoiceConstants (k, voice, b, r);
+            lanes.auraOn[v] = k.voiceAuraOn ? -1 : 0;
+            lanes.auraLevel[v] = k.auraLevel;
+            lanes.panOffset[v] = k.panOffset;
+
+            // A layer that stands still steps by 0, which leaves its phase exactly where it is.
+            const auto inc = ToneLayers::makeIncrements (voice, voice.frequency, b, r, ctx.sampleRate, ctx.radiansPerHz);
+            lanes.subIncrement[v] = b.subOn ? inc.sub : 0.0;
+            lanes.fifthIncrement[v] = b.fifthOn ? inc.fifth : 0.0;
+            lanes.textureIncrement[v] = b.layersOn ? inc.texture : 0.0;
+            lanes.glowIncrement[v] = b.glowOn ? inc.glow : 0.0;
+            lanes.auraMotionIncrement[v] = k.voiceAuraOn ? inc.auraMotion : 0.0;
+            lanes.auraNIncrement[v] = k.voiceAuraOn ? inc.auraN : 0.0;
+            lanes.auraMIncrement[v] = k.voiceAuraOn ? inc.auraM : 0.0;
+
+            if (voice.active)
+                for (const auto increment : { inc.sub, inc.fifth * 1.005, inc.texture, inc.glow, inc.auraMotion, inc.auraN, inc.auraM })
+                    layersBelowCycle = layersBelowCycle && increment < twoPi;
+
+            lanes.driftValue[v] = voice.driftValue;
+            lanes.driftTarget[v] = voice.driftTarget;
+            lanes.voiceSeed[v] = voice.voiceSeed;
+            lanes.env2Level[v] = voice.env2Level;
+            lanes.env3Level[v] = voice.env3Level;
+
+            for (int i = 0; i < maxUnisonLanes; ++i)
+            {
+                lanes.osc1Phases[i * voices + v] = voice.osc1Phases[(size_t) i];
+                lanes.osc2Phases[i * voices + v] = voice.osc2Phases[(size_t) i];
+                lanes.osc1Increments[i * voices + v] = voice.osc1Increments[(size_t) i];
+                lanes.osc2Increments[i * voices + v] = voice.osc2Increments[(size_t) i];
+            }
+
+            lanes.currentPulseWidth[v] = voice.currentPulseWidth;
+            lanes.currentCutoff[v] = voice.currentCutoff;
+            lanes.currentResonance[v] = voice.currentResonance;
+            lanes.appliedCutoff[v] = voice.appliedCutoff;
+            lanes.appliedResonance[v] = voice.appliedResonance;
+
+            lanes.filterCutoff[v] = voice.filter1.getCutoffFrequency();
+            lanes.filterResonance[v] = voice.filter1.getResonance();
+            const auto coefficients = voice.filter1.getCoefficients();
+            lanes.svfG[v] = coefficients.g;
+            lanes.svfR2[v] = coefficients.R2;
+            lanes.svfH[v] = coefficients.h;
+            const auto state1 = voice.filter1.getState(), state2 = voice.filter2.getState();
+            lanes.svf1S1[v] = state1.s1;
+            lanes.svf1S2[v] = state1.s2;
+            lanes.svf2S1[v] = state2.s1;
+            lanes.svf2S2[v] = state2.s2;
+
+            for (size_t stage = 0; stage < 4; ++stage)
+                lanes.ladderStage[stage][v] = voice.ladderStages[stage];
+
+            for (size_t layer = 0; layer < 6; ++layer)
+                lanes.layerPhases[layer][v] = voice.layerPhases[layer];
+
+            lanes.texturePhase[v] = voice.texturePhase;
+            lanes.textureWalk[v] = voice.textureWalk;
+            lanes.textureState1[v] = voice.textureState1;
+            lanes.textureState2[v] = voice.textureState2;
+            lanes.dcInput[v] = voice.dcInput;
+            lanes.dcOutput[v] = voice.dcOutput;
+        }
+
+        lanes.layerIncrementsBelowCycle = layersBelowCycle;
+        lanes.incrementsBelowCycle = false;    // until the first control step has looked at them
+        lanes.incrementsCurrent = false;
+    }
+
+    /** The running state of the voices still sounding back into the voices. */
+    void scatter (SynthEngine& engine, const RenderLanes::VoiceLanes& lanes) noexcept
+    {
+        for (int v = 0; v < voices; ++v)
+        {
+            auto& voice = engine.voices[(size_t) v];
+
+            if (! voice.active)
+                continue;
+
+            voice.driftValue = lanes.driftValue[v];
+            voice.driftTarget = lanes.driftTarget[v];
+            voice.voiceSeed = lanes.voiceSeed[v];
+            voice.env2Level = lanes.env2Level[v];
+            voice.env3Level = lanes.env3Level[v];
+
+            for (int i = 0; i < maxUnisonLanes; ++i)
+            {
+                voice.osc1Phases[(size_t) i] = lanes.osc1Phases[i * voices + v];
+                voice.osc2Phases[(size_t) i] = lanes.osc2Phases[i * voices + v];
+                voice.osc1Increments[(size_t) i] = lanes.osc1Increments[i * voices + v];
+                voice.osc2Increments[(size_t) i] = lanes.osc2Increments[i * voices + v];
+            }
+
+            voice.currentPulseWidth = lanes.currentPulseWidth[v];
+            voice.currentCutoff = lanes.currentCutoff[v];
+            voice.currentResonance = lanes.currentResonance[v];
+            voice.appliedCutoff = lanes.appliedCutoff[v];
+            voice.appliedResonance = lanes.appliedResonance[v];
+
+            // The same settings give the same coefficients the kernel ran with.
+            voice.filter1.setCutoffAndResonance (lanes.filterCutoff[v], lanes.filterResonance[v]);
+            voice.filter2.copySettingsFrom (voice.filter1);
+            voice.filter1.setState ({ lanes.svf1S1[v], lanes.svf1S2[v] });
+            voice.filter2.setState ({ lanes.svf2S1[v], lanes.svf2S2[v] });
+
+            for (size_t stage = 0; stage < 4; ++stage)
+                voice.ladderStages[stage] = lanes.ladderStage[stage][v];
+
+            for (size_t layer = 0; layer < 6; ++layer)
+                voice.layerPhases[layer] = lanes.layerPhases[layer][v];
+
+            voice.texturePhase = lanes.texturePhase[v];
+            voice.textureWalk = lanes.textureWalk[v];
+            voice.textureState1 = lanes.textureState1[v];
+            voice.textureState2 = lanes.textureState2[v];
+            voice.dcInput = lanes.dcInput[v];
+            voice.dcOutput = lanes.dcOutput[v];
+        }
+    }
 
     /** The global modulators of every sample of the stretch, and the resonance target of each control step
         (the same for every voice). */
-    void modulate (SynthEngine& engine, const BlockContext& ctx, Scratch& s, int start, int count) noexcept
+    void modulate (SynthEngine& engine, const BlockContext& ctx, RenderLanes::StretchInputs& in) noexcept
     {
-        for (int n = 0; n < count; ++n)
+        for (int n = 0; n < in.count; ++n)
         {
-            s.modulation[(size_t) n] = advanceModulators (engine, ctx.block);
-            s.lanes.slowB[n] = s.modulation[(size_t) n].slowB;
-
-            if (isControlStep (start + n))
-                s.resonanceTargets[(size_t) n] = resonanceTarget (ctx, s.modulation[(size_t) n]);
+            const auto mod = advanceModulators (engine, ctx.block);
+            in.pitch[n] = mod.lfo.pitch;
+            in.pulseWidth[n] = mod.lfo.pulseWidth;
+            in.lfoCutoff[n] = mod.lfo.cutoff;
+            in.slowA[n] = mod.slowA;
+            in.slowB[n] = mod.slowB;
+            in.slowPhaseB[n] = mod.slowPhaseB;
+            in.resonanceTarget[n] = (in.firstSample + n) % 4 == 0 ? resonanceTarget (ctx, mod) : 0.0f;
         }
     }
 
     /** Sample by sample across the voices in index order: both envelopes, the engine-wide noise (one stream
         and colour filter that the voices take in turn), gate and amplitude, and the free test, which decides
-        how many samples of the stretch each voice renders. */
-    void followEnvelopesAndDrawNoise (SynthEngine& engine, const BlockValues& b, Scratch& s, int count) noexcept
+        which voices render each sample. A voice frees itself after its last sample, and ages with each. */
+    void followEnvelopesAndDrawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in) noexcept
     {
-        size_t sounding[maxVoices];
-        int numSounding = 0;
-
-        for (size_t index = 0; index < engine.voices.size(); ++index)
-        {
-            s.envelopes[index].samples = 0;
-            s.envelopes[index].freed = false;
-
-            if (engine.voices[index].active)
-                sounding[numSounding++] = index;
-        }
-
+        const auto& r = engine.preset;
+        const auto inverseSampleRate = 1.0 / engine.currentSampleRate;
         auto noise = SharedNoise::takeFrom (engine);
+        unsigned sounding = 0;
 
-        for (int n = 0; n < count; ++n)
+        for (int v = 0; v < voices; ++v)
+            if (engine.voices[(size_t) v].active)
+                sounding |= 1u << v;
+
+        for (int n = 0; n < in.count; ++n)
         {
+            in.rendering[n] = sounding;
             bool audible = false;
-            int kept = 0;
 
-            for (int i = 0; i < numSounding; ++i)
+            for (unsigned bits = sounding; bits != 0; bits &= bits - 1)
             {
-                const auto index = sounding[i];
-                auto& voice = engine.voices[index];
-                auto& e = s.envelopes[index];
+                const int v = __builtin_ctz (bits);
+                auto& voice = engine.voices[(size_t) v];
 
                 const auto env = nextEnvelopeValues (voice);
-                e.ampEnvelope[n] = env.amp;
-                e.filterEnvelope[n] = env.filter;
-                e.noise[n] = noiseAndBreath (noise, engine.preset, b);
-                audible = followGateAndAmp (voice, env.amp, engine.preset) || audible;
-                e.ampLevel[n] = voice.ampLevel;
-                e.samples = n + 1;
+                in.ampEnvelope[n][v] = env.amp;
+                in.filterEnvelope[n][v] = env.filter;
+                in.noise[n][v] = noiseAndBreath (noise, r, b);
+                audible = followGateAndAmp (voice, env.amp, r) || audible;
+                in.ampLevel[n][v] = voice.ampLevel;
 
                 if (closeGateAndTestFaded (voice))
-                    e.freed = true;     // renders this sample, then frees itself
-                else
-                    sounding[kept++] = index;
+                {
+                    SynthEngine::resetVoice (voice);    // its lanes still render this sample
+                    sounding &= ~(1u << v);
+                }
+
+                voice.age += inverseSampleRate;
             }
 
-            numSounding = kept;
-            s.audible[(size_t) n] = audible;
+            in.audible[n] = audible;
         }
 
         noise.putBack (engine);
     }
-
-    void gatherPulseWidths (Voice& voice, int lanes, float target, float* column) noexcept
-    {
-        float widths[RenderLanes::maxUnisonLanes];
-        stepPulseWidth (voice, lanes, target, widths);
-
-        for (int i = 0; i < lanes; ++i)
-            column[i * length] = widths[i];
-    }
-
-    /** One voice through its stretch. */
-    void renderVoice (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, const BlockContext& ctx,
-                      RenderLanes::VoiceOutputConstants k, Scratch& s, size_t index, int start) noexcept
-    {
-        auto& voice = engine.voices[index];
-        const auto& e = s.envelopes[index];
-        const auto count = e.samples;
-        const auto& b = ctx.block;
-        const auto& r = ctx.record;
-        const auto lanesCount = b.unisonCount;
-        const bool pulse1 = ctx.osc1.form.usesPulseWidth(), pulse2 = ctx.osc2.form.usesPulseWidth();
-        auto& key = s.incrementsKeys[index];
-        auto& lanes = s.lanes;
-
-        ToneLayers::setVoiceConstants (k, voice, b, r);
-
-        // The unison phases run in spans over which the increments hold still.
-        int spanStart = 0;
-
-        auto advancePhasesTo = [&] (int end)
-        {
-            if (end <= spanStart)
-                return;
-
-            kernels.advanceUnisonPhases (voice.osc1Phases.data(), voice.osc1Increments.data(), lanesCount, s.osc1, spanStart, end);
-            kernels.advanceUnisonPhases (voice.osc2Phases.data(), voice.osc2Increments.data(), lanesCount, s.osc2, spanStart, end);
-            spanStart = end;
-        };
-
-        // Modulation, the pulse widths and the walks on the voice's own random stream, in the sample's order.
-        for (int n = 0; n < count; ++n)
-        {
-            const auto& mod = s.modulation[(size_t) n];
-
-            if (voice.frequency != voice.targetFrequency)
-            {
-                advancePhasesTo (n);
-                glide (engine, voice, b);
-                key.valid = false;
-            }
-
-            s.frequency[n] = voice.frequency;
-            walkDriftAndFollowGates (voice, ctx);
-
-            // Within a block only the pitch modulation and the frequency move the increments.
-            if (isControlStep (start + n) && ! (key.valid && key.pitch == mod.lfo.pitch && key.frequency == voice.frequency))
-            {
-                advancePhasesTo (n);
-                stepUnisonIncrements (voice, ctx, mod.lfo.pitch);
-                key = { true, mod.lfo.pitch, voice.frequency };
-            }
-
-            if (pulse1) gatherPulseWidths (voice, lanesCount, mod.lfo.pulseWidth, s.osc1.pulseWidths + n);
-            if (pulse2) gatherPulseWidths (voice, lanesCount, mod.lfo.pulseWidth, s.osc2.pulseWidths + n);
-
-            ToneLayers::advanceWalks (voice, k);
-
-            lanes.driftValue[n] = voice.driftValue;
-            lanes.env2Level[n] = voice.env2Level;
-            lanes.env3Level[n] = voice.env3Level;
-            lanes.textureWalk[n] = voice.textureWalk;
-            lanes.textureState2[n] = voice.textureState2;
-        }
-
-        advancePhasesTo (count);
-
-        // The two banks, their mix with the noise, and the drive.
-        const RenderLanes::PreFilterConstants preFilter { lanesCount, b.oscBlend, b.driveNorm > 0.0f,
-                                                          b.driveGain, b.driveNormaliser, 0.65f * b.driveNorm };
-        kernels.evaluateUnison (ctx.osc1.form, s.osc1, lanesCount, count);
-        kernels.evaluateUnison (ctx.osc2.form, s.osc2, lanesCount, count);
-        kernels.mixBeforeFilter (preFilter, s.osc1, s.osc2, e.noise, s.preFilter, count);
-
-        // The cutoff and resonance of each control step, the filter, and the layer phases.
-        const auto keyTrack = keyTrackFactor (voice, ctx);
-        auto increments = ToneLayers::makeIncrements (voice, s.frequency[0], b, r, ctx.sampleRate, ctx.radiansPerHz);
-        auto filter1 = voice.filter1, filter2 = voice.filter2;
-        auto ladderStages = voice.ladderStages;
-        auto ladderCache = engine.ladderCaches[index];
-        const FilterState filters { filter1, filter2, ladderStages, ladderCache };
-
-        for (int n = 0; n < count; ++n)
-        {
-            const auto& mod = s.modulation[(size_t) n];
-
-            if (isControlStep (start + n))
-                smoothFilterControls (voice, ctx, cutoffTarget (voice, ctx, mod, e.filterEnvelope[n], keyTrack,
-                                                                lanes.env2Level[n], lanes.driftValue[n]),
-                                      s.resonanceTargets[(size_t) n], filters);
-
-            lanes.filtered[n] = filterVoice<Maths> (voice, filters, s.preFilter[n], r, ctx.sampleRate);
-
-            if (s.frequency[n] != increments.frequency)
-                increments = ToneLayers::makeIncrements (voice, s.frequency[n], b, r, ctx.sampleRate, ctx.radiansPerHz);
-
-            ToneLayers::advancePhases (voice, k, b.layersOn, increments, mod.slowB);
-            const auto a = ToneLayers::phaseArguments (voice, r, mod.slowB, lanes.driftValue[n]);
-            lanes.subPhase[n] = a.subPhase;
-            lanes.fifthPhase[n] = a.fifthPhase;
-            lanes.fifthTriangleArgument[n] = a.fifthTriangleArgument;
-            lanes.fifthSawArgument[n] = a.fifthSawArgument;
-            lanes.hazeArgument[n] = a.hazeArgument;
-            lanes.auraSwayArgument[n] = a.auraSwayArgument;
-            lanes.auraPhaseN[n] = a.auraPhaseN;
-            lanes.auraPhaseM[n] = a.auraPhaseM;
-            lanes.glowTheta[n] = a.glowTheta;
-            lanes.glowWobbleArgument[n] = a.glowWobbleArgument;
-            lanes.airArgument[n] = a.airArgument;
-            lanes.tremoloArgument[n] = (float) ((double) voice.randomOffset + voice.texturePhase);
-            lanes.panArgument[n] = (float) (0.61 * mod.slowPhaseB + 2.3f * voice.randomOffset);
-        }
-
-        voice.filter1 = filter1;
-        voice.filter2 = filter2;
-        voice.ladderStages = ladderStages;
-        engine.ladderCaches[index] = ladderCache;
-
-        // Layers, tremolo, pan and side term.
-        std::copy (e.ampEnvelope, e.ampEnvelope + count, lanes.ampEnvelope);
-        std::copy (e.ampLevel, e.ampLevel + count, lanes.ampLevel);
-        kernels.renderVoiceOutputs (k, lanes, count);
-
-        // DC blocker and equal-power pan into the sums; the voice ages with every sample it renders.
-        const auto inverseSampleRate = 1.0 / ctx.sampleRate;
-
-        for (int n = 0; n < count; ++n)
-        {
-            const auto sum = lanes.voiceSum[n];
-            const auto y = sum - voice.dcInput + 0.995f * voice.dcOutput;
-            voice.dcInput = sum;
-            voice.dcOutput = y;
-
-            s.left[(size_t) n] += (lanes.gainLeft[n] * y + lanes.side[n]) * b.unisonGain;
-            s.right[(size_t) n] += (lanes.gainRight[n] * y - lanes.side[n]) * b.unisonGain;
-            voice.age += inverseSampleRate;
-        }
-
-        if (e.freed)
-        {
-            SynthEngine::resetVoice (voice);
-            voice.age += inverseSampleRate;
-        }
-    }
 }
 
-void render (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, const BlockValues& b,
+bool render (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, const BlockValues& b,
              float* const* channels, int numChannels, int numSamples) noexcept
 {
+    // Gliding would move the increments every sample; nothing starts a glide, so leave it to the plain render.
+    for (const auto& voice : engine.voices)
+        if (voice.active && voice.frequency != voice.targetFrequency)
+            return false;
+
     auto& s = engine.renderScratch;
+    auto& in = s.stretch;
     const auto ctx = makeContext (engine, b);
-    const auto constants = ToneLayers::makeConstants (b, engine.preset);
+    s.constants = makeConstants (engine, b);
+    gather (engine, b, s.lanes);
+    kernels.prepareLanes (s.constants, s.lanes);
 
-    for (auto& key : s.incrementsKeys)
-        key.valid = false;
-
-    for (int start = 0; start < numSamples; start += length)
+    for (int start = 0; start < numSamples; start += RenderLanes::stretchLength)
     {
-        const auto count = juce::jmin (length, numSamples - start);
+        in.count = juce::jmin (RenderLanes::stretchLength, numSamples - start);
+        in.firstSample = start;
 
-        modulate (engine, ctx, s, start, count);
-        followEnvelopesAndDrawNoise (engine, b, s, count);
+        modulate (engine, ctx, in);
+        followEnvelopesAndDrawNoise (engine, b, in);
+        kernels.renderStretch (s.constants, s.lanes, in);
 
-        std::fill (s.left.begin(), s.left.end(), 0.0f);
-        std::fill (s.right.begin(), s.right.end(), 0.0f);
-
-        for (size_t index = 0; index < engine.voices.size(); ++index)
-            if (s.envelopes[index].samples > 0)
-                renderVoice (engine, kernels, ctx, constants, s, index, start);
-
-        for (int n = 0; n < count; ++n)
-            finishSample<Maths> (engine, b, s.audible[(size_t) n], s.modulation[(size_t) n].slowB,
-                                 s.left[(size_t) n], s.right[(size_t) n], channels, numChannels, start + n);
+        for (int n = 0; n < in.count; ++n)
+            finishSample<FastMaths> (engine, b, in.audible[n], in.slowB[n], in.left[n], in.right[n], channels, numChannels, start + n);
     }
+
+    scatter (engine, s.lanes);
+    return true;
 }
 }

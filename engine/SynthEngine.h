@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EffectsChain.h"
-#include "LadderFilter.h"
 #include "ParameterLayout.h"
 #include "PresetRecord.h"
 #include "RenderKernels.h"
@@ -82,8 +81,7 @@ public:
     float pinkNoiseState[3] {};
 
     //==============================================================================
-    // Voice render: the two LFOs, the implementation the render runs on, and working memory that is never part
-    // of the sound (each ladder cache checks it still matches its voice's stages before it is used).
+    // Voice render: the two LFOs, the implementation the render runs on, and its working memory.
     float advanceLfo1() noexcept;
     float advanceLfo2() noexcept;
 
@@ -91,6 +89,5 @@ public:
         yardstick for the vector path (and is slower by far). */
     RenderKernels::Kernel renderKernel = RenderKernels::Kernel::best;
 
-    std::array<LadderFilter::Cache, numVoices> ladderCaches {};
     StretchRender::Scratch renderScratch;
 };

@@ -96,6 +96,7 @@ namespace ToneLayers
         k.shapedSinKPi = std::sin ((0.15f * k.auraL + 0.31f) * WaveShapes::pi);
 
         k.glowWobbleDepth = 0.04f * M + 0.04f + 0.04f * Dr;
+        k.glowWobbleRate = 0.22f * r.internalMotion2 + 0.34f;
         k.glowAmp3Base = 0.08f * V + 0.16f;
         k.glowAmp2Base = 0.04f * V + 0.24f;
         k.glowAmp1 = 0.03f * (1.0f - T) + 0.03f;

@@ -55,15 +55,12 @@ namespace
                 walkDriftAndFollowGates (voice, ctx);
                 const auto env = nextEnvelopeValues (voice);
 
-                const auto index = (size_t) (&voice - engine.voices.data());
-                const FilterState filters { voice.filter1, voice.filter2, voice.ladderStages, engine.ladderCaches[index] };
-
                 if (sample % 4 == 0)
                 {
                     stepUnisonIncrements (voice, ctx, mod.lfo.pitch);
                     const auto cutoff = cutoffTarget (voice, ctx, mod, env.filter, keyTrackFactor (voice, ctx),
                                                       voice.env2Level, voice.driftValue);
-                    smoothFilterControls (voice, ctx, cutoff, resonanceTarget (ctx, mod), filters);
+                    smoothFilterControls (voice, ctx, cutoff, resonanceTarget (ctx, mod));
                 }
 
                 float widths[UnisonOscillator::maxLanes] {};
@@ -78,7 +75,7 @@ namespace
                 auto x = 0.75f * (noiseAndBreath (noise, r, b) + oscillators);
                 x += (Maths::tanh (b.driveGain * x) * b.driveNormaliser - x) * 0.65f * b.driveNorm;
 
-                auto f = filterVoice<Maths> (voice, filters, x, r, sr);
+                auto f = filterVoice (voice, x, r, sr);
 
                 auto k = layerConstants;
                 ToneLayers::setVoiceConstants (k, voice, b, r);

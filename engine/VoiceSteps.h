@@ -1,16 +1,18 @@
 #pragma once
 
 #include "BlockValues.h"
+#include "LadderFilter.h"
 #include "MasterStage.h"
 #include "NoiseSource.h"
 #include "SampleModulation.h"
 #include "SynthEngine.h"
 #include "UnisonOscillator.h"
 
-/*  The steps of a sample that both renders share, each by its plain formula: the global modulators, a voice's
-    modulation and control step, the engine-wide noise, the voice filter, the gate and amplitude followers, the
-    free test, and the sparkle and master stage. The plain render runs them for every voice in turn at each
-    sample; the vector render runs the same steps for one voice over a stretch of samples. */
+/*  The steps of a sample by their plain formulas: the global modulators, a voice's modulation and control step,
+    the engine-wide noise, the voice filter, the gate and amplitude followers, the free test, and the sparkle
+    and master stage. The plain render runs them all, for every voice in turn at each sample; the vector render
+    takes from here what stays scalar there (modulators, envelopes, the shared noise, gate and amplitude, the
+    free test, sparkle and master) and runs the rest in its kernel (RenderKernel.h). */
 namespace VoiceSteps
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
@@ -206,19 +208,9 @@ namespace VoiceSteps
         return juce::jlimit (0.01f, ceiling, std::pow (x, 0.78f) * (1.0f - 0.14f * b.driveNorm) * (ceiling - 0.01f) + 0.01f);
     }
 
-    /** The voice filter's running state: both state-variable filters, the ladder's stages and its cache. The
-        vector render points these at copies for the length of a stretch, so that the state stays in registers. */
-    struct FilterState
-    {
-        StateVariableFilter& filter1;
-        StateVariableFilter& filter2;
-        std::array<float, 4>& ladderStages;
-        LadderFilter::Cache& ladderCache;
-    };
-
     /** Smooths the cutoff and resonance toward their targets and gives the filters the values that moved
         enough. Both filters always carry the same settings, so the second takes the first one's coefficients. */
-    inline void smoothFilterControls (Voice& voice, const BlockContext& ctx, float cutoff, float resonance, FilterState filters) noexcept
+    inline void smoothFilterControls (Voice& voice, const BlockContext& ctx, float cutoff, float resonance) noexcept
     {
         const auto ceiling = ctx.block.resonanceCeiling;
         voice.currentCutoff = juce::jlimit (20.0f, 20000.0f, voice.currentCutoff + (cutoff - voice.currentCutoff) * 0.01f);
@@ -232,11 +224,11 @@ namespace VoiceSteps
 
         // Below about 41 kHz a 20 kHz cutoff would pass Nyquist and blow the filter up.
         const auto filterCutoff = cutoffMoved ? juce::jmin (voice.currentCutoff, 0.49f * (float) ctx.sampleRate)
-                                              : filters.filter1.getCutoffFrequency();
-        const auto filterResonance = resonanceMoved ? voice.currentResonance : filters.filter1.getResonance();
+                                              : voice.filter1.getCutoffFrequency();
+        const auto filterResonance = resonanceMoved ? voice.currentResonance : voice.filter1.getResonance();
 
-        filters.filter1.setCutoffAndResonance (filterCutoff, filterResonance);
-        filters.filter2.copySettingsFrom (filters.filter1);
+        voice.filter1.setCutoffAndResonance (filterCutoff, filterResonance);
+        voice.filter2.copySettingsFrom (voice.filter1);
 
         if (cutoffMoved)
             voice.appliedCutoff = voice.currentCutoff;
@@ -311,18 +303,16 @@ namespace VoiceSteps
     }
 
     /** The voice filter without the shaping after it; bypass passes x on. */
-    template <typename Maths>
-    float filterVoice (const Voice& voice, FilterState filters, float x, const PresetRecord& r, double sampleRate) noexcept
+    inline float filterVoice (Voice& voice, float x, const PresetRecord& r, double sampleRate) noexcept
     {
         if (r.filterBypass)
             return x;
 
         if (r.filterModel != 0)
-            return LadderFilter::process<Maths> (x, voice.currentCutoff, voice.currentResonance, sampleRate,
-                                                 filters.ladderStages, filters.ladderCache);
+            return LadderFilter::process (x, voice.currentCutoff, voice.currentResonance, sampleRate, voice.ladderStages);
 
-        const auto y = filters.filter1.processSample (x);
-        return r.filterSlope == 1 ? filters.filter2.processSample (y) : y;
+        const auto y = voice.filter1.processSample (x);
+        return r.filterSlope == 1 ? voice.filter2.processSample (y) : y;
     }
 
     /** Gate and amplitude followers; true when the voice counts as audible for the sparkle. */
