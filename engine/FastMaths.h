@@ -2,14 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 /*  Sine, cosine and tanh for the render, in two interchangeable flavours.
 
     ExactMaths calls the C library: it is the plain evaluation of every formula and the reference the fast
-    flavour is checked against. FastMaths uses polynomials (Cody-Waite reduction, minimax kernels) that agree
-    with the library to a few 1e-7 and cost a fraction of it; the same polynomials run in the SIMD unison
-    kernel. Neither flavour ever produces NaN from a finite input, and tanh saturates to exactly ±1. */
+    flavour is checked against. FastMaths uses polynomials (Cody-Waite reduction, minimax kernels, a minimax
+    rational for tanh) that agree with the library to a few 1e-7 and cost a fraction of it; the same formulas
+    run in the vector kernels (LaneMaths.h). Neither flavour ever produces NaN from a finite input, and tanh saturates to exactly ±1. */
 
 struct SinCos
 {
@@ -63,40 +62,15 @@ struct FastMaths
     static float sin (float x) noexcept   { return sinCos (x).sin; }
     static float cos (float x) noexcept   { return sinCos (x).cos; }
 
+    /** A minimax rational, tanh x ≈ x·P(x²) / Q(x²) for |x| ≤ 9.02, within 3e-7 of tanh; beyond that tanh rounds
+        to ±1. The rational is odd by itself, and limiting it to ±1 makes it saturate exactly. */
     static float tanh (float x) noexcept
     {
-        const float ax = std::fabs (x);
-
-        if (ax < 0.625f)
-        {
-            const float z = x * x;
-            return ((((-5.70498872745e-3f * z + 2.06390887954e-2f) * z - 5.37397155531e-2f) * z
-                       + 1.33314422036e-1f) * z - 3.33332819422e-1f) * z * x + x;
-        }
-
-        if (ax >= 9.0f)
-            return x > 0.0f ? 1.0f : -1.0f;
-
-        const float t = 1.0f - 2.0f / (exp (2.0f * ax) + 1.0f);
-        return x > 0.0f ? t : -t;
-    }
-
-    /** e^x for 0 <= x <= 18, about 1 ulp. */
-    static float exp (float x) noexcept
-    {
-        const auto n = (std::int32_t) (x * 1.44269504088896341f + 0.5f);
-        const float fn = (float) n;
-        const float r = (x - fn * 0.693359375f) + fn * 2.12194440e-4f;
-        const float z = r * r;
-        const float p = ((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r
-                            + 4.1665795894e-2f) * r + 1.6666665459e-1f) * r + 5.0000001201e-1f;
-        const float e = p * z + r + 1.0f;
-
-        std::int32_t bits;
-        std::memcpy (&bits, &e, sizeof (bits));
-        bits += n << 23;
-        float result;
-        std::memcpy (&result, &bits, sizeof (result));
-        return result;
+        const float c = x < -9.02f ? -9.02f : (x > 9.02f ? 9.02f : x);
+        const float z = c * c;
+        const float p = (((1.33832811e-08f * z + 2.0635176e-05f) * z + 0.00349742267f) * z + 0.133826599f) * z + 1.0f;
+        const float q = (((7.78985907e-07f * z + 0.000328845694f) * z + 0.0258842316f) * z + 0.467159808f) * z + 1.0f;
+        const float t = c * p / q;
+        return t < -1.0f ? -1.0f : (t > 1.0f ? 1.0f : t);
     }
 };

@@ -79,34 +79,16 @@ LANE_INLINE Lanes sine (Lanes x)
     return s;
 }
 
-/** e^x for 0 <= x <= 18. */
-LANE_INLINE Lanes exponential (Lanes x)
-{
-    const LaneMask n = truncate (x * splat (1.44269504088896341f) + splat (0.5f));
-    const Lanes fn = toLanes (n);
-    const Lanes r = multiplyAdd (fn, splat (2.12194440e-4f), multiplyAdd (fn, splat (-0.693359375f), x));
-    const Lanes z = r * r;
-    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (1.9875691500e-4f), r, splat (1.3981999507e-3f)), r,
-                                                                        splat (8.3334519073e-3f)), r, splat (4.1665795894e-2f)), r,
-                                              splat (1.6666665459e-1f)), r, splat (5.0000001201e-1f));
-    const Lanes e = multiplyAdd (p, z, r) + splat (1.0f);
-    return (Lanes) ((LaneMask) e + (n << 23));
-}
-
+/** tanh x ≈ x·P(x²) / Q(x²), the rational of FastMaths::tanh, limited to ±1. */
 LANE_INLINE Lanes hyperbolicTangent (Lanes x)
 {
-    const Lanes ax = absolute (x);
-    const Lanes z = x * x;
-    const Lanes small = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (-5.70498872745e-3f), z, splat (2.06390887954e-2f)), z,
-                                                                            splat (-5.37397155531e-2f)), z, splat (1.33314422036e-1f)), z,
-                                                  splat (-3.33332819422e-1f)) * z, x, x);
-
-    const Lanes clipped = minimum (ax, splat (9.0f));
-    Lanes large = splat (1.0f) - splat (2.0f) / (exponential (clipped + clipped) + splat (1.0f));
-    large = ax < splat (9.0f) ? large : splat (1.0f);
-    large = flipSign (large, x < splat (0.0f));
-
-    return ax < splat (0.625f) ? small : large;
+    const Lanes c = limit (-9.02f, 9.02f, x);
+    const Lanes z = c * c;
+    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (1.33832811e-08f), z, splat (2.0635176e-05f)), z,
+                                                           splat (0.00349742267f)), z, splat (0.133826599f)), z, splat (1.0f));
+    const Lanes q = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (7.78985907e-07f), z, splat (0.000328845694f)), z,
+                                                           splat (0.0258842316f)), z, splat (0.467159808f)), z, splat (1.0f));
+    return limit (-1.0f, 1.0f, c * p / q);
 }
 
 //==============================================================================
