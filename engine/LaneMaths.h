@@ -20,7 +20,6 @@ LANE_INLINE LaneMask splatInt (int x)        { return LaneMask { x, x, x, x, x, 
 LANE_INLINE Lanes load (const float* p)      { Lanes v; __builtin_memcpy (&v, p, sizeof (v)); return v; }
 LANE_INLINE void store (float* p, Lanes v)   { __builtin_memcpy (p, &v, sizeof (v)); }
 LANE_INLINE Lanes absolute (Lanes x)         { return (Lanes) ((LaneMask) x & splatInt (0x7fffffff)); }
-LANE_INLINE Lanes flipSign (Lanes x, LaneMask m) { return (Lanes) ((LaneMask) x ^ (m & splatInt ((int) 0x80000000u))); }
 LANE_INLINE Lanes toLanes (LaneMask x)       { return __builtin_convertvector (x, Lanes); }
 LANE_INLINE LaneMask truncate (Lanes x)      { return __builtin_convertvector (x, LaneMask); }
 LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return a < b ? a : b; }
@@ -47,36 +46,46 @@ LANE_INLINE Lanes floorLanes (Lanes x)
 
 LANE_INLINE Lanes fraction (Lanes x)         { return x - floorLanes (x); }
 
-/** Cody-Waite reduction by pi/4 in three parts, then the minimax sine and cosine kernels. */
+/** x = k·π + r, k the nearest whole number, |r| ≤ π/2 (FastMaths::reduceByPi); `odd` has the sign bit set
+    where k is odd, since sin and cos change sign with each π. */
+LANE_INLINE Lanes reduceByPi (Lanes x, LaneMask& odd)
+{
+    const Lanes shifted = x * splat (0.318309886183790671538f) + splat (12582912.0f);
+    odd = (LaneMask) shifted << 31;
+    const Lanes k = shifted - splat (12582912.0f);
+    return multiplyAdd (k, splat (-1.509957990978376432e-7f),
+                        multiplyAdd (k, splat (-9.67502593994140625e-4f), multiplyAdd (k, splat (-3.140625f), x)));
+}
+
+/** sin r and cos r on |r| ≤ π/2, the polynomials of FastMaths::sineOfReduced and cosineOfReduced. */
+LANE_INLINE Lanes sineOfReduced (Lanes r, Lanes z)
+{
+    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (splat (2.5998695e-06f), z, splat (-0.000198065318f)), z,
+                                              splat (0.00833301619f)), z, splat (-0.166666567f));
+    return multiplyAdd (p * z, r, r);
+}
+
+LANE_INLINE Lanes cosineOfReduced (Lanes z)
+{
+    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (splat (-2.61921627e-07f), z, splat (2.4769226e-05f)), z,
+                                              splat (-0.00138885679f)), z, splat (0.0416666567f));
+    return multiplyAdd (p * z, z, multiplyAdd (splat (-0.5f), z, splat (1.0f)));
+}
+
 LANE_INLINE void sinCos (Lanes x, Lanes& s, Lanes& c)
 {
-    const Lanes ax = absolute (x);
-    LaneMask j = truncate (ax * splat (1.27323954473516f));
-    j = (j + splatInt (1)) & splatInt (~1);
-    const Lanes y = toLanes (j);
-    const Lanes r = multiplyAdd (y, splat (-3.77489497744594108e-8f),
-                                 multiplyAdd (y, splat (-2.4187564849853515625e-4f), multiplyAdd (y, splat (-0.78515625f), ax)));
+    LaneMask odd;
+    const Lanes r = reduceByPi (x, odd);
     const Lanes z = r * r;
-
-    const Lanes polySin = multiplyAdd (multiplyAdd (multiplyAdd (splat (-1.9515295891e-4f), z, splat (8.3321608736e-3f)), z,
-                                                    splat (-1.6666654611e-1f)) * z, r, r);
-    const Lanes polyCos = multiplyAdd (multiplyAdd (multiplyAdd (splat (2.443315711809948e-5f), z, splat (-1.388731625493765e-3f)), z,
-                                                    splat (4.166664568298827e-2f)) * z, z,
-                                       multiplyAdd (splat (-0.5f), z, splat (1.0f)));
-
-    const LaneMask swap = (j & splatInt (2)) != 0;
-    const LaneMask sinNegative = ((j & splatInt (4)) != 0) ^ (x < splat (0.0f));
-    const LaneMask cosNegative = ((j + splatInt (2)) & splatInt (4)) != 0;
-
-    s = flipSign (swap ? polyCos : polySin, sinNegative);
-    c = flipSign (swap ? polySin : polyCos, cosNegative);
+    s = (Lanes) ((LaneMask) sineOfReduced (r, z) ^ odd);
+    c = (Lanes) ((LaneMask) cosineOfReduced (z) ^ odd);
 }
 
 LANE_INLINE Lanes sine (Lanes x)
 {
-    Lanes s, c;
-    sinCos (x, s, c);
-    return s;
+    LaneMask odd;
+    const Lanes r = reduceByPi (x, odd);
+    return (Lanes) ((LaneMask) sineOfReduced (r, r * r) ^ odd);
 }
 
 /** tanh x ≈ x·P(x²) / Q(x²), the rational of FastMaths::tanh, limited to ±1. */
