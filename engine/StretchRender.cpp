@@ -220,14 +220,13 @@ namespace
         }
     }
 
-    /** Sample by sample across the voices in index order: both envelopes, the engine-wide noise (one stream
-        and colour filter that the voices take in turn), gate and amplitude, and the free test, which decides
-        which voices render each sample. A voice frees itself after its last sample, and ages with each. */
-    void followEnvelopesAndDrawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in) noexcept
+    /** Sample by sample across the voices in index order: both envelopes, gate and amplitude, and the free test,
+        which decides which voices render each sample. A voice frees itself after its last sample, and ages with
+        each. */
+    void followEnvelopes (SynthEngine& engine, RenderLanes::StretchInputs& in) noexcept
     {
         const auto& r = engine.preset;
         const auto inverseSampleRate = 1.0 / engine.currentSampleRate;
-        auto noise = SharedNoise::takeFrom (engine);
         unsigned sounding = 0;
 
         for (int v = 0; v < voices; ++v)
@@ -247,7 +246,6 @@ namespace
                 const auto env = nextEnvelopeValues (voice);
                 in.ampEnvelope[n][v] = env.amp;
                 in.filterEnvelope[n][v] = env.filter;
-                in.noise[n][v] = noiseAndBreath (noise, r, b);
                 audible = followGateAndAmp (voice, env.amp, r) || audible;
                 in.ampLevel[n][v] = voice.ampLevel;
 
@@ -262,6 +260,35 @@ namespace
 
             in.audible[n] = audible;
         }
+    }
+
+    /** The engine-wide noise and breath of every rendering voice, sample by sample in voice order: the voices
+        take consecutive values of one stream through one colour filter. The stream for the whole stretch is
+        drawn first, since nothing in it depends on the voices but how many render. */
+    void drawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in, Scratch& s) noexcept
+    {
+        const auto& r = engine.preset;
+        const auto perSample = whiteDrawsPerSample (r, b);
+        int voiceSamples = 0;
+
+        for (int n = 0; n < in.count; ++n)
+            voiceSamples += __builtin_popcount (in.rendering[n]);
+
+        if (perSample == 0)
+        {
+            for (int n = 0; n < in.count; ++n)
+                std::fill (std::begin (in.noise[n]), std::end (in.noise[n]), 0.0f);
+
+            return;
+        }
+
+        auto noise = SharedNoise::takeFrom (engine);
+        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseStates, perSample * voiceSamples);
+        const float* white = s.whiteNoise;
+
+        for (int n = 0; n < in.count; ++n)
+            for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1)
+                in.noise[n][__builtin_ctz (bits)] = noiseAndBreath (noise, r, b, [&white] { return *white++; });
 
         noise.putBack (engine);
     }
@@ -288,7 +315,8 @@ bool render (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, c
         in.firstSample = start;
 
         modulate (engine, ctx, in);
-        followEnvelopesAndDrawNoise (engine, b, in);
+        followEnvelopes (engine, in);
+        drawNoise (engine, b, in, s);
         kernels.renderStretch (s.constants, s.lanes, in);
 
         for (int n = 0; n < in.count; ++n)

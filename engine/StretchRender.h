@@ -16,9 +16,13 @@ namespace StretchRender
     /** Working memory, kept by the engine so that the render never allocates. */
     struct Scratch
     {
+        static constexpr int maxWhiteNoise = 4 * RenderLanes::voices * RenderLanes::stretchLength;
+
         RenderLanes::BlockConstants constants {};
         RenderLanes::VoiceLanes lanes;
         RenderLanes::StretchInputs stretch;
+        float whiteNoise[maxWhiteNoise] {};
+        unsigned noiseStates[maxWhiteNoise] {};
     };
 
     /** Renders a block through the given kernels, adding into the channels. Returns false, having changed

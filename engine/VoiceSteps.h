@@ -274,9 +274,10 @@ namespace VoiceSteps
         }
     };
 
-    /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in
-        turn) and of the breath. */
-    inline float noiseAndBreath (SharedNoise& shared, const PresetRecord& r, const BlockValues& b) noexcept
+    /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in turn)
+        and of the breath, drawing its white values from `nextWhite`. */
+    template <typename NextWhite>
+    float noiseAndBreath (SharedNoise& shared, const PresetRecord& r, const BlockValues& b, NextWhite&& nextWhite) noexcept
     {
         float noise = 0.0f;
 
@@ -285,10 +286,10 @@ namespace VoiceSteps
             float n = 0.0f;
 
             if (r.whiteNoiseMix > 0.00001f)
-                n = r.whiteNoiseMix * NoiseSource::nextWhiteNoise (shared.seed);
+                n = r.whiteNoiseMix * nextWhite();
 
             if (r.pinkNoiseMix > 0.00001f)
-                n += r.pinkNoiseMix * NoiseSource::nextPinkNoise (shared.seed, shared.pink);
+                n += r.pinkNoiseMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
 
             const auto y = shared.colour.processSample ((1.5f * r.noiseColor + 0.25f) * n);
             noise = 0.09f * juce::jlimit (-1.0f, 1.0f, y);
@@ -297,9 +298,25 @@ namespace VoiceSteps
         if (! b.breathOn)
             return noise;
 
-        const auto w = NoiseSource::nextWhiteNoise (shared.seed);
-        const auto p = NoiseSource::nextPinkNoise (shared.seed, shared.pink);
+        const auto w = nextWhite();
+        const auto p = NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
         return noise + (0.44f * p + 0.56f * w) * b.breathLevel;
+    }
+
+    inline float noiseAndBreath (SharedNoise& shared, const PresetRecord& r, const BlockValues& b) noexcept
+    {
+        return noiseAndBreath (shared, r, b, [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); });
+    }
+
+    /** How many white values one voice's sample of noise and breath draws. */
+    inline int whiteDrawsPerSample (const PresetRecord& r, const BlockValues& b) noexcept
+    {
+        int draws = 0;
+
+        if (b.noiseOn && (r.whiteNoiseMix > 0.00001f || r.pinkNoiseMix > 0.00001f))
+            draws += (r.whiteNoiseMix > 0.00001f ? 1 : 0) + (r.pinkNoiseMix > 0.00001f ? 1 : 0);
+
+        return draws + (b.breathOn ? 2 : 0);
     }
 
     /** The voice filter without the shaping after it; bypass passes x on. */

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
@@ -95,6 +97,33 @@ TEST (NoiseSource, WhiteNoiseSpansMinusOneToOneFromTheLow24Bits)
     x ^= x << 13; x ^= x >> 17; x ^= x << 5;
     EXPECT_EQ (NoiseSource::nextWhiteNoise (state), (float) (x & 0xFFFFFFu) / 8388607.5f - 1.0f);
     EXPECT_EQ (state, x);
+}
+
+TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
+{
+    // The four-step table against four single steps, from states spread over all 32 bits.
+    juce::uint32 walker = 0x9E3779B9u;
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        walker = walker * 1664525u + 1013904223u;
+        ASSERT_EQ (NoiseSource::fourSteps (walker),
+                   NoiseSource::step (NoiseSource::step (NoiseSource::step (NoiseSource::step (walker))))) << walker;
+    }
+
+    // Whole stretches, of every length remainder, against one value at a time.
+    for (const int count : { 0, 1, 3, 4, 5, 7, 64, 1023 })
+    {
+        juce::uint32 single = 0x2468ACE1u, stretch = single;
+        std::vector<float> values ((size_t) count + 1);
+        std::vector<juce::uint32> states ((size_t) count + 1);
+        NoiseSource::fillWhiteNoise (stretch, values.data(), states.data(), count);
+
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ (values[(size_t) i], NoiseSource::nextWhiteNoise (single)) << "value " << i << " of " << count;
+
+        EXPECT_EQ (stretch, single) << count;
+    }
 }
 
 TEST (StateVariableFilter, MatchesJucesFilterBitForBit)
