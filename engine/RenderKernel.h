@@ -584,6 +584,39 @@ namespace
         store (leftShare, (squareRoot ((splat (1.0f) - pan) / splat (2.0f)) * y + side) * splat (bk.unisonGain));
         store (rightShare, (squareRoot ((splat (1.0f) + pan) / splat (2.0f)) * y - side) * splat (bk.unisonGain));
     }
+    /** One getNextSample step of eight Envelopes (Envelope.h) in their lanes: each stage's step, chosen by
+        the lane's state. */
+    LANE_INLINE Lanes stepEnvelope (int* stateLanes, float* valueLanes, const float* attackRate, const float* decayRate,
+                                    const float* releaseRate, const float* sustainLanes)
+    {
+        enum { idle, attack, decay, sustain, release };
+        const LaneMask state = loadMask (stateLanes);
+        const Lanes value = load (valueLanes), level = load (sustainLanes), zero = splat (0.0f), one = splat (1.0f);
+
+        const Lanes rising = value + load (attackRate);
+        const Lanes falling = value - load (decayRate);
+        const Lanes releasing = value - load (releaseRate);
+        const LaneMask isAttack = state == splatInt (attack), isDecay = state == splatInt (decay);
+        const LaneMask isSustain = state == splatInt (sustain), isRelease = state == splatInt (release);
+        const LaneMask attackDone = isAttack & (rising >= one);
+        const LaneMask decayDone = isDecay & (falling <= level);
+        const LaneMask releaseDone = isRelease & (releasing <= zero);
+
+        Lanes next = value;                                                    // idle: nothing moves
+        next = select (isAttack, select (attackDone, one, rising), next);
+        next = select (isDecay, select (decayDone, level, falling), next);
+        next = select (isSustain, level, next);
+        next = select (isRelease, select (releaseDone, zero, releasing), next);
+
+        LaneMask nextState = state;
+        nextState = attackDone ? (load (decayRate) > zero ? splatInt (decay) : splatInt (sustain)) : nextState;
+        nextState = decayDone ? splatInt (sustain) : nextState;
+        nextState = releaseDone ? splatInt (idle) : nextState;
+
+        store (valueLanes, next);
+        __builtin_memcpy (stateLanes, &nextState, sizeof (nextState));
+        return select (state == splatInt (idle), zero, next);
+    }
 } // namespace
 
 void prepareLanes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v) noexcept
@@ -602,6 +635,57 @@ void prepareLanes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes
             v.ladderCutoff[voice] = v.currentCutoff[voice];
             v.ladderResonance[voice] = v.currentResonance[voice];
         }
+    }
+}
+
+void followEnvelopes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, RenderLanes::StretchInputs& in) noexcept
+{
+    enum { idle = 0 };
+
+    for (int n = 0; n < in.count; ++n)
+    {
+        const unsigned sounding = v.sounding;
+        unsigned audible = 0, faded = 0;
+        in.rendering[n] = sounding;
+
+        for (int f = 0; f < RenderLanes::voices; f += 8)
+        {
+            if (((sounding >> f) & 0xFFu) == 0)
+                continue;
+
+            const Lanes a = stepEnvelope (v.ampState + f, v.ampValue + f, v.ampAttackRate + f, v.ampDecayRate + f,
+                                          v.ampReleaseRate + f, v.ampSustain + f);
+            const Lanes filter = stepEnvelope (v.filterState + f, v.filterValue + f, v.filterAttackRate + f, v.filterDecayRate + f,
+                                               v.filterReleaseRate + f, v.filterSustain + f);
+
+            const Lanes gate = limit (0.0f, 1.0f, load (v.gateLevel + f) + (load (v.gateTarget + f) - load (v.gateLevel + f)) * splat (0.0008f));
+            const Lanes amp = limit (0.0f, 1.0f, load (v.ampLevel + f)
+                                                 + (load (v.velocityGain + f) * a * gate - load (v.ampLevel + f)) * splat (0.002f));
+            store (v.gateLevel + f, gate);
+            store (v.ampLevel + f, amp);
+            store (in.ampEnvelope[n] + f, a);
+            store (in.filterEnvelope[n] + f, filter);
+            store (in.ampLevel[n] + f, amp);
+
+            // The free test: once both envelopes are idle the gate closes, and a voice that has faded is freed.
+            const LaneMask ampActive = loadMask (v.ampState + f) != splatInt (idle);
+            const LaneMask bothIdle = ~ampActive & (loadMask (v.filterState + f) == splatInt (idle));
+            store (v.gateTarget + f, select (bothIdle, splat (0.0f), load (v.gateTarget + f)));
+            const LaneMask isAudible = (amp > splat (0.0008f)) | ampActive;
+            const LaneMask isFaded = bothIdle & (absolute (amp) < splat (0.0005f));
+
+            for (int j = 0; j < 8; ++j)
+            {
+                audible |= (unsigned) (isAudible[j] & 1) << (f + j);
+                faded |= (unsigned) (isFaded[j] & 1) << (f + j);
+            }
+
+            storeWide (v.age + f, loadWide (v.age + f) + wide (k.inverseSampleRate));
+        }
+
+        in.audible[n] = (audible & sounding) != 0;
+        v.freed |= faded & sounding;
+        v.sounding = sounding & ~faded;
     }
 }
 
@@ -651,5 +735,5 @@ void renderStretch (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLane
 }
 
 extern const RenderLanes::KernelFunctions kernelFunctions;
-const RenderLanes::KernelFunctions kernelFunctions { prepareLanes, renderStretch };
+const RenderLanes::KernelFunctions kernelFunctions { prepareLanes, followEnvelopes, renderStretch };
 } // namespace RENDER_KERNEL_NAMESPACE

@@ -58,6 +58,7 @@ namespace RenderLanes
     struct BlockConstants
     {
         double sampleRate;
+        double inverseSampleRate;                       // a voice's age grows by it each sample
         int unisonCount;
         UnisonWaveform osc1, osc2;
         float oscBlend;
@@ -134,6 +135,16 @@ namespace RenderLanes
         alignas (32) float ladderG[v] {}, ladderFeedback[v] {};
         alignas (32) float ladderCutoff[v] {}, ladderResonance[v] {};    // what those coefficients are for
 
+        // envelopes (Envelope::State, value, rates, sustain), gate and amplitude
+        alignas (32) int ampState[v] {}, filterState[v] {};
+        alignas (32) float ampValue[v] {}, ampAttackRate[v] {}, ampDecayRate[v] {}, ampReleaseRate[v] {}, ampSustain[v] {};
+        alignas (32) float filterValue[v] {}, filterAttackRate[v] {}, filterDecayRate[v] {}, filterReleaseRate[v] {}, filterSustain[v] {};
+        alignas (32) float gateLevel[v] {}, gateTarget[v] {}, ampLevel[v] {};
+        alignas (32) float velocityGain[v] {};           // velocityToAmp·velocity + 1 − velocityToAmp
+        alignas (32) double age[v] {};
+        unsigned sounding = 0;                           // bit v: voice v sounds
+        unsigned freed = 0;                              // bit v: voice v freed itself in this block
+
         // layers and output
         alignas (32) double layerPhases[6][v] {};
         alignas (32) double texturePhase[v] {};
@@ -170,6 +181,10 @@ namespace RenderLanes
     {
         /** Fills in the coefficients and caches the voice lanes derive from their state (after a gather). */
         void (*prepareLanes) (const BlockConstants&, VoiceLanes&) noexcept;
+
+        /** Sample by sample: both envelopes, gate and amplitude of every sounding voice, which voices render each
+            sample (a voice renders the sample in which it frees itself) and whether any is audible. */
+        void (*followEnvelopes) (const BlockConstants&, VoiceLanes&, StretchInputs&) noexcept;
 
         /** Runs every rendering voice through the stretch and leaves the sums in `left` and `right`. */
         void (*renderStretch) (const BlockConstants&, VoiceLanes&, StretchInputs&) noexcept;

@@ -17,6 +17,7 @@ namespace
 
         RenderLanes::BlockConstants k {};
         k.sampleRate = engine.currentSampleRate;
+        k.inverseSampleRate = 1.0 / engine.currentSampleRate;
         k.unisonCount = b.unisonCount;
         k.osc1 = ctx.osc1.form;
         k.osc2 = ctx.osc2.form;
@@ -145,22 +146,63 @@ namespace
             lanes.textureState2[v] = voice.textureState2;
             lanes.dcInput[v] = voice.dcInput;
             lanes.dcOutput[v] = voice.dcOutput;
+
+            const auto amp = voice.ampEnvelope.getRunning(), filter = voice.filterEnvelope.getRunning();
+            lanes.ampState[v] = (int) amp.state;
+            lanes.ampValue[v] = amp.value;
+            lanes.ampAttackRate[v] = amp.attackRate;
+            lanes.ampDecayRate[v] = amp.decayRate;
+            lanes.ampReleaseRate[v] = amp.releaseRate;
+            lanes.ampSustain[v] = amp.sustain;
+            lanes.filterState[v] = (int) filter.state;
+            lanes.filterValue[v] = filter.value;
+            lanes.filterAttackRate[v] = filter.attackRate;
+            lanes.filterDecayRate[v] = filter.decayRate;
+            lanes.filterReleaseRate[v] = filter.releaseRate;
+            lanes.filterSustain[v] = filter.sustain;
+            lanes.gateLevel[v] = voice.gateLevel;
+            lanes.gateTarget[v] = voice.gateTarget;
+            lanes.ampLevel[v] = voice.ampLevel;
+            lanes.velocityGain[v] = r.velocityToAmp * voice.velocity + (1.0f - r.velocityToAmp);
+            lanes.age[v] = voice.age;
         }
+
+        lanes.sounding = 0;
+        lanes.freed = 0;
+
+        for (int v = 0; v < voices; ++v)
+            if (engine.voices[(size_t) v].active)
+                lanes.sounding |= 1u << v;
 
         lanes.layerIncrementsBelowCycle = layersBelowCycle;
         lanes.incrementsBelowCycle = false;    // until the first control step has looked at them
         lanes.incrementsCurrent = false;
     }
 
-    /** The running state of the voices still sounding back into the voices. */
-    void scatter (SynthEngine& engine, const RenderLanes::VoiceLanes& lanes) noexcept
+    /** The running state of the voices still sounding back into the voices; a voice that freed itself during
+        the block is reset, and has aged by the sample in which it did. */
+    void scatter (SynthEngine& engine, const RenderLanes::VoiceLanes& lanes, double inverseSampleRate) noexcept
     {
         for (int v = 0; v < voices; ++v)
         {
             auto& voice = engine.voices[(size_t) v];
 
+            if ((lanes.freed & (1u << v)) != 0)
+            {
+                SynthEngine::resetVoice (voice);
+                voice.age += inverseSampleRate;
+                continue;
+            }
+
             if (! voice.active)
                 continue;
+
+            voice.ampEnvelope.setRunning ((Envelope::State) lanes.ampState[v], lanes.ampValue[v]);
+            voice.filterEnvelope.setRunning ((Envelope::State) lanes.filterState[v], lanes.filterValue[v]);
+            voice.gateLevel = lanes.gateLevel[v];
+            voice.gateTarget = lanes.gateTarget[v];
+            voice.ampLevel = lanes.ampLevel[v];
+            voice.age = lanes.age[v];
 
             voice.driftValue = lanes.driftValue[v];
             voice.driftTarget = lanes.driftTarget[v];
@@ -220,48 +262,6 @@ namespace
         }
     }
 
-    /** Sample by sample across the voices in index order: both envelopes, gate and amplitude, and the free test,
-        which decides which voices render each sample. A voice frees itself after its last sample, and ages with
-        each. */
-    void followEnvelopes (SynthEngine& engine, RenderLanes::StretchInputs& in) noexcept
-    {
-        const auto& r = engine.preset;
-        const auto inverseSampleRate = 1.0 / engine.currentSampleRate;
-        unsigned sounding = 0;
-
-        for (int v = 0; v < voices; ++v)
-            if (engine.voices[(size_t) v].active)
-                sounding |= 1u << v;
-
-        for (int n = 0; n < in.count; ++n)
-        {
-            in.rendering[n] = sounding;
-            bool audible = false;
-
-            for (unsigned bits = sounding; bits != 0; bits &= bits - 1)
-            {
-                const int v = __builtin_ctz (bits);
-                auto& voice = engine.voices[(size_t) v];
-
-                const auto env = nextEnvelopeValues (voice);
-                in.ampEnvelope[n][v] = env.amp;
-                in.filterEnvelope[n][v] = env.filter;
-                audible = followGateAndAmp (voice, env.amp, r) || audible;
-                in.ampLevel[n][v] = voice.ampLevel;
-
-                if (closeGateAndTestFaded (voice))
-                {
-                    SynthEngine::resetVoice (voice);    // its lanes still render this sample
-                    sounding &= ~(1u << v);
-                }
-
-                voice.age += inverseSampleRate;
-            }
-
-            in.audible[n] = audible;
-        }
-    }
-
     /** The engine-wide noise and breath of every rendering voice, sample by sample in voice order: the voices
         take consecutive values of one stream through one colour filter. The stream for the whole stretch is
         drawn first, since nothing in it depends on the voices but how many render. */
@@ -315,7 +315,7 @@ bool render (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, c
         in.firstSample = start;
 
         modulate (engine, ctx, in);
-        followEnvelopes (engine, in);
+        kernels.followEnvelopes (s.constants, s.lanes, in);
         drawNoise (engine, b, in, s);
         kernels.renderStretch (s.constants, s.lanes, in);
 
@@ -323,7 +323,7 @@ bool render (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, c
             finishSample<FastMaths> (engine, b, in.audible[n], in.slowB[n], in.left[n], in.right[n], channels, numChannels, start + n);
     }
 
-    scatter (engine, s.lanes);
+    scatter (engine, s.lanes, s.constants.inverseSampleRate);
     return true;
 }
 }

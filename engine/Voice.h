@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "Envelope.h"
 #include "StateVariableFilter.h"
 
 #include <array>
@@ -56,9 +57,9 @@ struct Voice
     std::array<float, 4> ladderStages {};
 
     // Envelopes and filters keep their settings across a reset; only their running state is cleared.
-    juce::ADSR ampEnvelope;
+    Envelope ampEnvelope;
     juce::ADSR::Parameters ampEnvelopeBase { 0.1f, 0.1f, 1.0f, 0.1f };
-    juce::ADSR filterEnvelope;
+    Envelope filterEnvelope;
     juce::ADSR::Parameters filterEnvelopeBase { 0.1f, 0.1f, 1.0f, 0.1f };
     StateVariableFilter filter1;
     StateVariableFilter filter2;

@@ -1,4 +1,5 @@
 #include "BlockValues.h"
+#include "Envelope.h"
 #include "FastMaths.h"
 #include "NoiseSource.h"
 #include "StateVariableFilter.h"
@@ -123,6 +124,50 @@ TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
             ASSERT_EQ (values[(size_t) i], NoiseSource::nextWhiteNoise (single)) << "value " << i << " of " << count;
 
         EXPECT_EQ (stretch, single) << count;
+    }
+}
+
+TEST (Envelope, MatchesJucesAdsrBitForBit)
+{
+    // Times around the render's own, zero times (which skip a stage), and note-offs in every stage.
+    const juce::ADSR::Parameters settings[] = {
+        { 0.005f, 0.035f, 0.02f, 0.08f }, { 1.35f, 1.2f, 0.86f, 3.2f }, { 0.0f, 0.3f, 0.5f, 0.2f },
+        { 0.01f, 0.0f, 0.7f, 0.05f }, { 0.0f, 0.0f, 0.4f, 0.0f }, { 0.002f, 0.004f, 1.0f, 0.003f },
+    };
+
+    for (const auto sampleRate : { 22050.0, 48000.0, 192000.0 })
+    {
+        for (const auto& p : settings)
+        {
+            for (const int noteOffAt : { 0, 50, 400, 3000, 200000 })
+            {
+                juce::ADSR juces;
+                Envelope ours;
+                juces.setSampleRate (sampleRate);
+                ours.setSampleRate (sampleRate);
+                juces.setParameters (p);
+                ours.setParameters (p);
+                juces.noteOn();
+                ours.noteOn();
+
+                for (int i = 0; i < 250000; ++i)
+                {
+                    if (i == noteOffAt)
+                    {
+                        juces.noteOff();
+                        ours.noteOff();
+                    }
+
+                    ASSERT_EQ (ours.getNextSample(), juces.getNextSample()) << "sample " << i;
+                    ASSERT_EQ (ours.isActive(), juces.isActive()) << "sample " << i;
+                }
+
+                // Taking back its own running state leaves an envelope unchanged.
+                const auto running = ours.getRunning();
+                ours.setRunning (running.state, running.value);
+                EXPECT_EQ (ours.getNextSample(), juces.getNextSample());
+            }
+        }
     }
 }
 
