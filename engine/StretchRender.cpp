@@ -267,8 +267,8 @@ namespace
         drawn first, since nothing in it depends on the voices but how many render. */
     void drawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in, Scratch& s) noexcept
     {
-        const auto& r = engine.preset;
-        const auto perSample = whiteDrawsPerSample (r, b);
+        const auto plan = makeNoisePlan (engine.preset, b);
+        const auto perSample = whiteDrawsPerSample (plan);
         int voiceSamples = 0;
 
         for (int n = 0; n < in.count; ++n)
@@ -284,11 +284,16 @@ namespace
 
         auto noise = SharedNoise::takeFrom (engine);
         NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseStates, perSample * voiceSamples);
-        const float* white = s.whiteNoise;
 
-        for (int n = 0; n < in.count; ++n)
-            for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1)
-                in.noise[n][__builtin_ctz (bits)] = noiseAndBreath (noise, r, b, [&white] { return *white++; });
+        withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
+        {
+            const float* values = s.whiteNoise;
+            auto nextWhite = [&values] { return *values++; };
+
+            for (int n = 0; n < in.count; ++n)
+                for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1)
+                    in.noise[n][__builtin_ctz (bits)] = noiseAndBreathOf<white, pink, breath> (noise, plan, nextWhite);
+        });
 
         noise.putBack (engine);
     }

@@ -39,6 +39,7 @@ namespace
         const auto layerConstants = ToneLayers::makeConstants (b, r);
         const auto n = b.unisonCount;
         auto noise = SharedNoise::takeFrom (engine);
+        const auto noisePlan = makeNoisePlan (r, b);
 
         for (int sample = 0; sample < numSamples; ++sample)
         {
@@ -72,7 +73,7 @@ namespace
                 const auto o2 = UnisonOscillator::renderReference (ctx.osc2, voice.osc2Phases.data(), voice.osc2Increments.data(), n, pulse2 ? widths : nullptr);
                 const auto oscillators = 0.85f * (o2 * b.oscBlend + o1 * (1.0f - b.oscBlend));
 
-                auto x = 0.75f * (noiseAndBreath (noise, r, b) + oscillators);
+                auto x = 0.75f * (noiseAndBreath (noise, noisePlan) + oscillators);
                 x += (Maths::tanh (b.driveGain * x) * b.driveNormaliser - x) * 0.65f * b.driveNorm;
 
                 auto f = filterVoice (voice, x, r, sr);

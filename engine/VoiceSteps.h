@@ -274,49 +274,89 @@ namespace VoiceSteps
         }
     };
 
-    /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in turn)
-        and of the breath, drawing its white values from `nextWhite`. */
-    template <typename NextWhite>
-    float noiseAndBreath (SharedNoise& shared, const PresetRecord& r, const BlockValues& b, NextWhite&& nextWhite) noexcept
+    /** Which parts of the noise and breath a block draws, and their gains. */
+    struct NoisePlan
     {
-        float noise = 0.0f;
+        bool white, pink, breath;
+        float whiteMix, pinkMix, colourGain, breathLevel;
+    };
 
-        if (b.noiseOn && (r.whiteNoiseMix > 0.00001f || r.pinkNoiseMix > 0.00001f))
-        {
-            float n = 0.0f;
-
-            if (r.whiteNoiseMix > 0.00001f)
-                n = r.whiteNoiseMix * nextWhite();
-
-            if (r.pinkNoiseMix > 0.00001f)
-                n += r.pinkNoiseMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
-
-            const auto y = shared.colour.processSample ((1.5f * r.noiseColor + 0.25f) * n);
-            noise = 0.09f * juce::jlimit (-1.0f, 1.0f, y);
-        }
-
-        if (! b.breathOn)
-            return noise;
-
-        const auto w = nextWhite();
-        const auto p = NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
-        return noise + (0.44f * p + 0.56f * w) * b.breathLevel;
-    }
-
-    inline float noiseAndBreath (SharedNoise& shared, const PresetRecord& r, const BlockValues& b) noexcept
+    inline NoisePlan makeNoisePlan (const PresetRecord& r, const BlockValues& b) noexcept
     {
-        return noiseAndBreath (shared, r, b, [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); });
+        const bool noise = b.noiseOn && (r.whiteNoiseMix > 0.00001f || r.pinkNoiseMix > 0.00001f);
+        return { noise && r.whiteNoiseMix > 0.00001f, noise && r.pinkNoiseMix > 0.00001f, b.breathOn,
+                 r.whiteNoiseMix, r.pinkNoiseMix, 1.5f * r.noiseColor + 0.25f, b.breathLevel };
     }
 
     /** How many white values one voice's sample of noise and breath draws. */
-    inline int whiteDrawsPerSample (const PresetRecord& r, const BlockValues& b) noexcept
+    inline int whiteDrawsPerSample (const NoisePlan& plan) noexcept
     {
-        int draws = 0;
+        return (plan.white ? 1 : 0) + (plan.pink ? 1 : 0) + (plan.breath ? 2 : 0);
+    }
 
-        if (b.noiseOn && (r.whiteNoiseMix > 0.00001f || r.pinkNoiseMix > 0.00001f))
-            draws += (r.whiteNoiseMix > 0.00001f ? 1 : 0) + (r.pinkNoiseMix > 0.00001f ? 1 : 0);
+    /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in turn)
+        and of the breath, drawing its white values from `nextWhite`; the parts drawn are fixed when compiling. */
+    template <bool white, bool pink, bool breath, typename NextWhite>
+    float noiseAndBreathOf (SharedNoise& shared, const NoisePlan& plan, NextWhite&& nextWhite) noexcept
+    {
+        float noise = 0.0f;
 
-        return draws + (b.breathOn ? 2 : 0);
+        if constexpr (white || pink)
+        {
+            float n = 0.0f;
+
+            if constexpr (white)
+                n = plan.whiteMix * nextWhite();
+
+            if constexpr (pink)
+                n += plan.pinkMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
+
+            const auto y = shared.colour.processSample (plan.colourGain * n);
+            noise = 0.09f * juce::jlimit (-1.0f, 1.0f, y);
+        }
+
+        if constexpr (! breath)
+        {
+            return noise;
+        }
+        else
+        {
+            const auto w = nextWhite();
+            const auto p = NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
+            return noise + (0.44f * p + 0.56f * w) * plan.breathLevel;
+        }
+    }
+
+    /** Calls f with the plan's three parts as compile-time switches (std::bool_constant). */
+    template <typename Function>
+    void withNoiseParts (const NoisePlan& plan, Function&& f)
+    {
+        auto withBreath = [&] (auto white, auto pink)
+        {
+            if (plan.breath) f (white, pink, std::true_type {});
+            else             f (white, pink, std::false_type {});
+        };
+
+        auto withPink = [&] (auto white)
+        {
+            if (plan.pink) withBreath (white, std::true_type {});
+            else           withBreath (white, std::false_type {});
+        };
+
+        if (plan.white) withPink (std::true_type {});
+        else            withPink (std::false_type {});
+    }
+
+    inline float noiseAndBreath (SharedNoise& shared, const NoisePlan& plan) noexcept
+    {
+        float value = 0.0f;
+
+        withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
+        {
+            value = noiseAndBreathOf<white, pink, breath> (shared, plan, [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); });
+        });
+
+        return value;
     }
 
     /** The voice filter without the shaping after it; bypass passes x on. */
