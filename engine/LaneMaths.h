@@ -32,6 +32,13 @@ LANE_INLINE HalfLanes lowHalf (Lanes x)               { return __builtin_shuffle
 LANE_INLINE HalfLanes highHalf (Lanes x)              { return __builtin_shufflevector (x, x, 4, 5, 6, 7); }
 LANE_INLINE Lanes joinHalves (HalfLanes low, HalfLanes high)   { return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
 
+/** Bit j set where lane j of the mask is set. */
+LANE_INLINE unsigned laneBits (LaneMask m)
+{
+    const Lanes x = (Lanes) m;
+    return (unsigned) __builtin_ia32_movmskps (lowHalf (x)) | ((unsigned) __builtin_ia32_movmskps (highHalf (x)) << 4);
+}
+
 /** Correctly rounded like std::sqrt, in two halves so that the same code serves SSE2 and AVX. */
 LANE_INLINE Lanes squareRoot (Lanes x)
 {

@@ -22,11 +22,14 @@ namespace
 {
     #include "LaneMaths.h"
 
-    LANE_INLINE Lanes evaluateUnisonLanes (const UnisonWaveform& form, Lanes phi, Lanes pulseWidths)
+    /** One unison lane's value, for a wave type fixed when compiling so that a bank's lanes run without a
+        branch between them. */
+    template <UnisonWave wave>
+    LANE_INLINE Lanes unisonValue (const UnisonWaveform& form, Lanes phi, Lanes pulseWidths)
     {
         const Lanes one = splat (1.0f);
 
-        switch (form.wave)
+        switch (wave)
         {
             case UnisonWave::classicSine:      return sine (phi);
             case UnisonWave::classicSquare:    return sine (phi) >= splat (0.0f) ? one : -one;
@@ -350,25 +353,44 @@ namespace
 
     /** One oscillator bank: the mean of its lanes, each taken at its phase, which then steps. The pulse-width
         follower steps once per lane before that lane's value. */
-    LANE_INLINE Lanes unisonBank (const RenderLanes::BlockConstants& k, const UnisonWaveform& form, double* phases,
-                                  const double* increments, bool belowCycle, Lanes& pulseWidth, Lanes pulseTarget, int f)
+    template <UnisonWave wave>
+    LANE_INLINE Lanes unisonBankOf (const RenderLanes::BlockConstants& k, const UnisonWaveform& form, double* phases,
+                                    const double* increments, bool belowCycle, Lanes& pulseWidth, Lanes pulseTarget, int f)
     {
+        constexpr bool pulse = wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse;
         Lanes sum = splat (0.0f);
-        const bool pulse = form.usesPulseWidth();
 
         for (int i = 0; i < k.unisonCount; ++i)
         {
             double* lanePhases = phases + i * RenderLanes::voices + f;
             const Wide phase = loadWide (lanePhases);
 
-            if (pulse)
+            if constexpr (pulse)
                 pulseWidth += (pulseTarget - pulseWidth) * splat (0.0025f);
 
-            sum += evaluateUnisonLanes (form, narrow (phase), pulseWidth);
+            sum += unisonValue<wave> (form, narrow (phase), pulseWidth);
             storeWide (lanePhases, stepPhase (phase, loadWide (increments + i * RenderLanes::voices + f), belowCycle));
         }
 
         return sum / splat ((float) k.unisonCount);
+    }
+
+    LANE_INLINE Lanes unisonBank (const RenderLanes::BlockConstants& k, const UnisonWaveform& form, double* phases,
+                                  const double* increments, bool belowCycle, Lanes& pulseWidth, Lanes pulseTarget, int f)
+    {
+        #define VEYLITH_BANK(wave) case UnisonWave::wave: \
+            return unisonBankOf<UnisonWave::wave> (k, form, phases, increments, belowCycle, pulseWidth, pulseTarget, f);
+
+        switch (form.wave)
+        {
+            VEYLITH_BANK (classicSine)  VEYLITH_BANK (classicSquare)  VEYLITH_BANK (classicTriangle)
+            VEYLITH_BANK (classicSaw)   VEYLITH_BANK (classicPulse)   VEYLITH_BANK (blend)
+            VEYLITH_BANK (softSaw)      VEYLITH_BANK (triangle)       VEYLITH_BANK (shapedSine)
+            VEYLITH_BANK (shapedPulse)  VEYLITH_BANK (silent)
+        }
+
+        #undef VEYLITH_BANK
+        return splat (0.0f);
     }
 
     /** JUCE's state-variable filter, step for step. */
@@ -674,11 +696,8 @@ void followEnvelopes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLa
             const LaneMask isAudible = (amp > splat (0.0008f)) | ampActive;
             const LaneMask isFaded = bothIdle & (absolute (amp) < splat (0.0005f));
 
-            for (int j = 0; j < 8; ++j)
-            {
-                audible |= (unsigned) (isAudible[j] & 1) << (f + j);
-                faded |= (unsigned) (isFaded[j] & 1) << (f + j);
-            }
+            audible |= laneBits (isAudible) << f;
+            faded |= laneBits (isFaded) << f;
 
             storeWide (v.age + f, loadWide (v.age + f) + wide (k.inverseSampleRate));
         }
