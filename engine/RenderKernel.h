@@ -351,28 +351,55 @@ namespace
         }
     }
 
-    /** One oscillator bank: the mean of its lanes, each taken at its phase, which then steps. The pulse-width
-        follower steps once per lane before that lane's value. */
+    /** One oscillator bank: the mean of its lanes (summed in lane order), each taken at its phase, which then
+        steps. The pulse-width follower steps once per lane before that lane's value. */
     template <UnisonWave wave>
     LANE_INLINE Lanes unisonBankOf (const RenderLanes::BlockConstants& k, const UnisonWaveform& form, double* phases,
                                     const double* increments, bool belowCycle, Lanes& pulseWidth, Lanes pulseTarget, int f)
     {
         constexpr bool pulse = wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse;
+        const int n = k.unisonCount;
         Lanes sum = splat (0.0f);
+        int i = 0;
 
-        for (int i = 0; i < k.unisonCount; ++i)
+        auto step = [&] (int lane, Wide phase)
         {
-            double* lanePhases = phases + i * RenderLanes::voices + f;
-            const Wide phase = loadWide (lanePhases);
+            storeWide (phases + lane * RenderLanes::voices + f, stepPhase (phase, loadWide (increments + lane * RenderLanes::voices + f), belowCycle));
+        };
+
+        // Lanes in pairs, so that two independent chains of maths run side by side.
+        for (; i + 2 <= n; i += 2)
+        {
+            const Wide first = loadWide (phases + i * RenderLanes::voices + f);
+            const Wide second = loadWide (phases + (i + 1) * RenderLanes::voices + f);
+            Lanes firstWidth = pulseWidth, secondWidth = pulseWidth;
+
+            if constexpr (pulse)
+            {
+                firstWidth = pulseWidth + (pulseTarget - pulseWidth) * splat (0.0025f);
+                secondWidth = pulseWidth = firstWidth + (pulseTarget - firstWidth) * splat (0.0025f);
+            }
+
+            const Lanes firstValue = unisonValue<wave> (form, narrow (first), firstWidth);
+            const Lanes secondValue = unisonValue<wave> (form, narrow (second), secondWidth);
+            sum += firstValue;
+            sum += secondValue;
+            step (i, first);
+            step (i + 1, second);
+        }
+
+        if (i < n)
+        {
+            const Wide phase = loadWide (phases + i * RenderLanes::voices + f);
 
             if constexpr (pulse)
                 pulseWidth += (pulseTarget - pulseWidth) * splat (0.0025f);
 
             sum += unisonValue<wave> (form, narrow (phase), pulseWidth);
-            storeWide (lanePhases, stepPhase (phase, loadWide (increments + i * RenderLanes::voices + f), belowCycle));
+            step (i, phase);
         }
 
-        return sum / splat ((float) k.unisonCount);
+        return sum / splat ((float) n);
     }
 
     LANE_INLINE Lanes unisonBank (const RenderLanes::BlockConstants& k, const UnisonWaveform& form, double* phases,
