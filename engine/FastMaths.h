@@ -7,9 +7,9 @@
 /*  Sine, cosine and tanh for the render, in two interchangeable flavours.
 
     ExactMaths calls the C library: it is the plain evaluation of every formula and the reference the fast
-    flavour is checked against. FastMaths uses polynomials (Cody-Waite reduction, minimax kernels) that agree
-    with the library to a few 1e-7 and cost a fraction of it; the same polynomials run in the SIMD unison
-    kernel. Neither flavour ever produces NaN from a finite input, and tanh saturates to exactly ±1. */
+    flavour is checked against. FastMaths uses polynomials (a Cody-Waite reduction by π, minimax
+    polynomials, a minimax rational for tanh) that agree with the library to a few 1e-7 and cost a fraction of it; the same formulas
+    run in the vector kernels (LaneMaths.h). Neither flavour ever produces NaN from a finite input, and tanh saturates to exactly ±1. */
 
 struct SinCos
 {
@@ -30,73 +30,65 @@ struct FastMaths
 {
     static constexpr bool isReference = false;
 
-    // pi/4 split into three parts so that x − k·pi/4 keeps its sign right next to every zero of the sine.
-    static constexpr float quarterPi1 = 0.78515625f;
-    static constexpr float quarterPi2 = 2.4187564849853515625e-4f;
-    static constexpr float quarterPi3 = 3.77489497744594108e-8f;
-    static constexpr float fourOverPi = 1.27323954473516f;
+    // π in three parts, the first two short enough that k times them is exact for the render's |k| < 2^15.
+    static constexpr float pi1 = 3.140625f;
+    static constexpr float pi2 = 9.67502593994140625e-4f;
+    static constexpr float pi3 = 1.509957990978376432e-7f;
+    static constexpr float inversePi = 0.318309886183790671538f;
+    static constexpr float roundingShift = 12582912.0f;     // 1.5·2^23: adding it rounds to a whole number
+
+    /** x = k·π + r, k the nearest whole number, |r| ≤ π/2; sin and cos change sign with each π, so `odd` tells
+        whether to flip them. */
+    static float reduceByPi (float x, bool& odd) noexcept
+    {
+        const float shifted = x * inversePi + roundingShift;
+        std::int32_t bits;
+        std::memcpy (&bits, &shifted, sizeof (bits));
+        odd = (bits & 1) != 0;
+        const float k = shifted - roundingShift;
+        return ((x - k * pi1) - k * pi2) - k * pi3;
+    }
+
+    /** Minimax polynomials on |r| ≤ π/2: sin r = r + r³·S(r²) and cos r = 1 − r²/2 + r⁴·C(r²), within 1.2e-7. */
+    static float sineOfReduced (float r) noexcept
+    {
+        const float z = r * r;
+        return ((((2.5998695e-06f * z - 0.000198065318f) * z + 0.00833301619f) * z - 0.166666567f) * z) * r + r;
+    }
+
+    static float cosineOfReduced (float r) noexcept
+    {
+        const float z = r * r;
+        return ((((-2.61921627e-07f * z + 2.4769226e-05f) * z - 0.00138885679f) * z + 0.0416666567f) * z) * z
+               + (1.0f - 0.5f * z);
+    }
 
     static SinCos sinCos (float x) noexcept
     {
-        const float ax = std::fabs (x);
-        auto j = (std::int32_t) (ax * fourOverPi);
-        j = (j + 1) & ~1;
-        const float y = (float) j;
-        const float r = ((ax - y * quarterPi1) - y * quarterPi2) - y * quarterPi3;
-        const float z = r * r;
-
-        const float polySin = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
-        const float polyCos = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z
-                              - 0.5f * z + 1.0f;
-
-        const bool swap = (j & 2) != 0;
-        float s = swap ? polyCos : polySin;
-        float c = swap ? polySin : polyCos;
-
-        if ((j & 4) != 0) s = -s;
-        if (x < 0.0f) s = -s;
-        if (((j + 2) & 4) != 0) c = -c;
-
-        return { s, c };
+        bool odd;
+        const float r = reduceByPi (x, odd);
+        const float s = sineOfReduced (r), c = cosineOfReduced (r);
+        return odd ? SinCos { -s, -c } : SinCos { s, c };
     }
 
-    static float sin (float x) noexcept   { return sinCos (x).sin; }
+    static float sin (float x) noexcept
+    {
+        bool odd;
+        const float s = sineOfReduced (reduceByPi (x, odd));
+        return odd ? -s : s;
+    }
+
     static float cos (float x) noexcept   { return sinCos (x).cos; }
 
+    /** A minimax rational, tanh x ≈ x·P(x²) / Q(x²) for |x| ≤ 9.02, within 3e-7 of tanh; beyond that tanh rounds
+        to ±1. The rational is odd by itself, and limiting it to ±1 makes it saturate exactly. */
     static float tanh (float x) noexcept
     {
-        const float ax = std::fabs (x);
-
-        if (ax < 0.625f)
-        {
-            const float z = x * x;
-            return ((((-5.70498872745e-3f * z + 2.06390887954e-2f) * z - 5.37397155531e-2f) * z
-                       + 1.33314422036e-1f) * z - 3.33332819422e-1f) * z * x + x;
-        }
-
-        if (ax >= 9.0f)
-            return x > 0.0f ? 1.0f : -1.0f;
-
-        const float t = 1.0f - 2.0f / (exp (2.0f * ax) + 1.0f);
-        return x > 0.0f ? t : -t;
-    }
-
-    /** e^x for 0 <= x <= 18, about 1 ulp. */
-    static float exp (float x) noexcept
-    {
-        const auto n = (std::int32_t) (x * 1.44269504088896341f + 0.5f);
-        const float fn = (float) n;
-        const float r = (x - fn * 0.693359375f) + fn * 2.12194440e-4f;
-        const float z = r * r;
-        const float p = ((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r
-                            + 4.1665795894e-2f) * r + 1.6666665459e-1f) * r + 5.0000001201e-1f;
-        const float e = p * z + r + 1.0f;
-
-        std::int32_t bits;
-        std::memcpy (&bits, &e, sizeof (bits));
-        bits += n << 23;
-        float result;
-        std::memcpy (&result, &bits, sizeof (result));
-        return result;
+        const float c = x < -9.02f ? -9.02f : (x > 9.02f ? 9.02f : x);
+        const float z = c * c;
+        const float p = (((1.33832811e-08f * z + 2.0635176e-05f) * z + 0.00349742267f) * z + 0.133826599f) * z + 1.0f;
+        const float q = (((7.78985907e-07f * z + 0.000328845694f) * z + 0.0258842316f) * z + 0.467159808f) * z + 1.0f;
+        const float t = c * p / q;
+        return t < -1.0f ? -1.0f : (t > 1.0f ? 1.0f : t);
     }
 };

@@ -5,4 +5,5 @@
 #pragma GCC target ("avx2,fma")
 
 #define RENDER_KERNEL_NAMESPACE RenderKernelAvx2
+#define RENDER_KERNEL_FMA 1
 #include "RenderKernel.h"

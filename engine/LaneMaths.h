@@ -1,23 +1,49 @@
 /*  Eight-lane single-precision maths for the render kernels: the polynomials of FastMaths.h written with GCC
     vector extensions. Included only inside a kernel namespace (see KernelBaseline.cpp and KernelAvx2.cpp), so
-    each instruction set gets its own copy; it includes nothing and calls no library function. */
+    each instruction set gets its own copy; it includes nothing and calls no library function. The kernels are
+    compiled without contracted multiply-adds, so the polynomials ask for them where the CPU has them. */
 
 #define LANE_INLINE inline __attribute__ ((always_inline))
 
 typedef float Lanes __attribute__ ((vector_size (32)));
 typedef int LaneMask __attribute__ ((vector_size (32)));
 
+/** a·b + c, fused where the instruction set has it (RENDER_KERNEL_FMA). */
+#if RENDER_KERNEL_FMA
+LANE_INLINE Lanes multiplyAdd (Lanes a, Lanes b, Lanes c)   { return __builtin_ia32_vfmaddps256 (a, b, c); }
+#else
+LANE_INLINE Lanes multiplyAdd (Lanes a, Lanes b, Lanes c)   { return a * b + c; }
+#endif
+
 LANE_INLINE Lanes splat (float x)            { return Lanes { x, x, x, x, x, x, x, x }; }
 LANE_INLINE LaneMask splatInt (int x)        { return LaneMask { x, x, x, x, x, x, x, x }; }
 LANE_INLINE Lanes load (const float* p)      { Lanes v; __builtin_memcpy (&v, p, sizeof (v)); return v; }
 LANE_INLINE void store (float* p, Lanes v)   { __builtin_memcpy (p, &v, sizeof (v)); }
 LANE_INLINE Lanes absolute (Lanes x)         { return (Lanes) ((LaneMask) x & splatInt (0x7fffffff)); }
-LANE_INLINE Lanes flipSign (Lanes x, LaneMask m) { return (Lanes) ((LaneMask) x ^ (m & splatInt ((int) 0x80000000u))); }
 LANE_INLINE Lanes toLanes (LaneMask x)       { return __builtin_convertvector (x, Lanes); }
 LANE_INLINE LaneMask truncate (Lanes x)      { return __builtin_convertvector (x, LaneMask); }
 LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return a < b ? a : b; }
 LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return a > b ? a : b; }
 LANE_INLINE Lanes limit (float lo, float hi, Lanes x) { return minimum (maximum (x, splat (lo)), splat (hi)); }
+
+typedef float HalfLanes __attribute__ ((vector_size (16)));
+
+LANE_INLINE HalfLanes lowHalf (Lanes x)               { return __builtin_shufflevector (x, x, 0, 1, 2, 3); }
+LANE_INLINE HalfLanes highHalf (Lanes x)              { return __builtin_shufflevector (x, x, 4, 5, 6, 7); }
+LANE_INLINE Lanes joinHalves (HalfLanes low, HalfLanes high)   { return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
+
+/** Bit j set where lane j of the mask is set. */
+LANE_INLINE unsigned laneBits (LaneMask m)
+{
+    const Lanes x = (Lanes) m;
+    return (unsigned) __builtin_ia32_movmskps (lowHalf (x)) | ((unsigned) __builtin_ia32_movmskps (highHalf (x)) << 4);
+}
+
+/** Correctly rounded like std::sqrt, in two halves so that the same code serves SSE2 and AVX. */
+LANE_INLINE Lanes squareRoot (Lanes x)
+{
+    return joinHalves (__builtin_ia32_sqrtps (lowHalf (x)), __builtin_ia32_sqrtps (highHalf (x)));
+}
 
 LANE_INLINE Lanes floorLanes (Lanes x)
 {
@@ -27,64 +53,58 @@ LANE_INLINE Lanes floorLanes (Lanes x)
 
 LANE_INLINE Lanes fraction (Lanes x)         { return x - floorLanes (x); }
 
-/** Cody-Waite reduction by pi/4 in three parts, then the minimax sine and cosine kernels. */
+/** x = k·π + r, k the nearest whole number, |r| ≤ π/2 (FastMaths::reduceByPi); `odd` has the sign bit set
+    where k is odd, since sin and cos change sign with each π. */
+LANE_INLINE Lanes reduceByPi (Lanes x, LaneMask& odd)
+{
+    const Lanes shifted = x * splat (0.318309886183790671538f) + splat (12582912.0f);
+    odd = (LaneMask) shifted << 31;
+    const Lanes k = shifted - splat (12582912.0f);
+    return multiplyAdd (k, splat (-1.509957990978376432e-7f),
+                        multiplyAdd (k, splat (-9.67502593994140625e-4f), multiplyAdd (k, splat (-3.140625f), x)));
+}
+
+/** sin r and cos r on |r| ≤ π/2, the polynomials of FastMaths::sineOfReduced and cosineOfReduced. */
+LANE_INLINE Lanes sineOfReduced (Lanes r, Lanes z)
+{
+    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (splat (2.5998695e-06f), z, splat (-0.000198065318f)), z,
+                                              splat (0.00833301619f)), z, splat (-0.166666567f));
+    return multiplyAdd (p * z, r, r);
+}
+
+LANE_INLINE Lanes cosineOfReduced (Lanes z)
+{
+    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (splat (-2.61921627e-07f), z, splat (2.4769226e-05f)), z,
+                                              splat (-0.00138885679f)), z, splat (0.0416666567f));
+    return multiplyAdd (p * z, z, multiplyAdd (splat (-0.5f), z, splat (1.0f)));
+}
+
 LANE_INLINE void sinCos (Lanes x, Lanes& s, Lanes& c)
 {
-    const Lanes ax = absolute (x);
-    LaneMask j = truncate (ax * splat (1.27323954473516f));
-    j = (j + splatInt (1)) & splatInt (~1);
-    const Lanes y = toLanes (j);
-    const Lanes r = ((ax - y * splat (0.78515625f)) - y * splat (2.4187564849853515625e-4f))
-                    - y * splat (3.77489497744594108e-8f);
+    LaneMask odd;
+    const Lanes r = reduceByPi (x, odd);
     const Lanes z = r * r;
-
-    const Lanes polySin = ((splat (-1.9515295891e-4f) * z + splat (8.3321608736e-3f)) * z
-                             + splat (-1.6666654611e-1f)) * z * r + r;
-    const Lanes polyCos = ((splat (2.443315711809948e-5f) * z + splat (-1.388731625493765e-3f)) * z
-                             + splat (4.166664568298827e-2f)) * z * z - splat (0.5f) * z + splat (1.0f);
-
-    const LaneMask swap = (j & splatInt (2)) != 0;
-    const LaneMask sinNegative = ((j & splatInt (4)) != 0) ^ (x < splat (0.0f));
-    const LaneMask cosNegative = ((j + splatInt (2)) & splatInt (4)) != 0;
-
-    s = flipSign (swap ? polyCos : polySin, sinNegative);
-    c = flipSign (swap ? polySin : polyCos, cosNegative);
+    s = (Lanes) ((LaneMask) sineOfReduced (r, z) ^ odd);
+    c = (Lanes) ((LaneMask) cosineOfReduced (z) ^ odd);
 }
 
 LANE_INLINE Lanes sine (Lanes x)
 {
-    Lanes s, c;
-    sinCos (x, s, c);
-    return s;
+    LaneMask odd;
+    const Lanes r = reduceByPi (x, odd);
+    return (Lanes) ((LaneMask) sineOfReduced (r, r * r) ^ odd);
 }
 
-/** e^x for 0 <= x <= 18. */
-LANE_INLINE Lanes exponential (Lanes x)
-{
-    const LaneMask n = truncate (x * splat (1.44269504088896341f) + splat (0.5f));
-    const Lanes fn = toLanes (n);
-    const Lanes r = (x - fn * splat (0.693359375f)) + fn * splat (2.12194440e-4f);
-    const Lanes z = r * r;
-    const Lanes p = ((((splat (1.9875691500e-4f) * r + splat (1.3981999507e-3f)) * r + splat (8.3334519073e-3f)) * r
-                        + splat (4.1665795894e-2f)) * r + splat (1.6666665459e-1f)) * r + splat (5.0000001201e-1f);
-    const Lanes e = p * z + r + splat (1.0f);
-    return (Lanes) ((LaneMask) e + (n << 23));
-}
-
+/** tanh x ≈ x·P(x²) / Q(x²), the rational of FastMaths::tanh, limited to ±1. */
 LANE_INLINE Lanes hyperbolicTangent (Lanes x)
 {
-    const Lanes ax = absolute (x);
-    const Lanes z = x * x;
-    const Lanes small = ((((splat (-5.70498872745e-3f) * z + splat (2.06390887954e-2f)) * z
-                             + splat (-5.37397155531e-2f)) * z + splat (1.33314422036e-1f)) * z
-                           + splat (-3.33332819422e-1f)) * z * x + x;
-
-    const Lanes clipped = minimum (ax, splat (9.0f));
-    Lanes large = splat (1.0f) - splat (2.0f) / (exponential (clipped + clipped) + splat (1.0f));
-    large = ax < splat (9.0f) ? large : splat (1.0f);
-    large = flipSign (large, x < splat (0.0f));
-
-    return ax < splat (0.625f) ? small : large;
+    const Lanes c = limit (-9.02f, 9.02f, x);
+    const Lanes z = c * c;
+    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (1.33832811e-08f), z, splat (2.0635176e-05f)), z,
+                                                           splat (0.00349742267f)), z, splat (0.133826599f)), z, splat (1.0f));
+    const Lanes q = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (7.78985907e-07f), z, splat (0.000328845694f)), z,
+                                                           splat (0.0258842316f)), z, splat (0.467159808f)), z, splat (1.0f));
+    return limit (-1.0f, 1.0f, c * p / q);
 }
 
 //==============================================================================

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "EffectsChain.h"
-#include "LadderFilter.h"
 #include "ParameterLayout.h"
 #include "PresetRecord.h"
 #include "RenderKernels.h"
+#include "StretchRender.h"
 #include "Voice.h"
 
 /*  Everything the audio thread runs: the sixteen voices, the modulators, the noise and sparkle generators,
@@ -66,7 +66,7 @@ public:
     float masterLevel = 0.78f;
 
     EffectsChain effects;
-    juce::dsp::StateVariableTPTFilter<float> noiseColourFilter;
+    StateVariableFilter noiseColourFilter;
 
     double lfo1Phase = 0.0, lfo2Phase = 0.0;
     double slowMotionPhaseA = 0.0, slowMotionPhaseB = 0.0;
@@ -81,8 +81,7 @@ public:
     float pinkNoiseState[3] {};
 
     //==============================================================================
-    // Voice render: the two LFOs, the implementation the render runs on, and working memory that is never part
-    // of the sound (each ladder cache checks it still matches its voice's stages before it is used).
+    // Voice render: the two LFOs, the implementation the render runs on, and its working memory.
     float advanceLfo1() noexcept;
     float advanceLfo2() noexcept;
 
@@ -90,6 +89,5 @@ public:
         yardstick for the vector path (and is slower by far). */
     RenderKernels::Kernel renderKernel = RenderKernels::Kernel::best;
 
-    std::array<LadderFilter::Cache, numVoices> ladderCaches {};
-    RenderLanes::Scratch renderScratch;
+    StretchRender::Scratch renderScratch;
 };

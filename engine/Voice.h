@@ -3,6 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "Envelope.h"
+#include "StateVariableFilter.h"
+
 #include <array>
 
 /*  Everything one sounding note needs from one sample to the next. A plain record: the engine starts,
@@ -54,12 +57,12 @@ struct Voice
     std::array<float, 4> ladderStages {};
 
     // Envelopes and filters keep their settings across a reset; only their running state is cleared.
-    juce::ADSR ampEnvelope;
+    Envelope ampEnvelope;
     juce::ADSR::Parameters ampEnvelopeBase { 0.1f, 0.1f, 1.0f, 0.1f };
-    juce::ADSR filterEnvelope;
+    Envelope filterEnvelope;
     juce::ADSR::Parameters filterEnvelopeBase { 0.1f, 0.1f, 1.0f, 0.1f };
-    juce::dsp::StateVariableTPTFilter<float> filter1;
-    juce::dsp::StateVariableTPTFilter<float> filter2;
+    StateVariableFilter filter1;
+    StateVariableFilter filter2;
 
     /** Back to the free values, keeping the envelope bases, the envelopes' parameters and the filters' settings. */
     void reset() noexcept

@@ -287,6 +287,45 @@ TEST (VoiceRender, VectorPathMatchesPlainFormulas)
     }
 }
 
+TEST (VoiceRender, VectorPathDrawsTheRandomStreamsInThePlainOrder)
+{
+    // Noise, breath, sparkle and every layer on; the voices free themselves at different samples of a block
+    // (their release times vary), so the shared noise stream changes hands mid-block.
+    auto record = withoutEffects (fastAttack ({}));
+    record.air = 0.8f;
+    record.veylith = 0.7f;
+    record.whiteNoiseMix = 0.09f;
+    record.pinkNoiseMix = 0.12f;
+    record.sparkleAmount = 1.0f;
+    record.voiceVariation = 1.0f;
+    const auto notes = chord ({ 36, 43, 48, 55, 60, 64, 67, 72, 79, 84 }, 24000);
+
+    auto renderWith = [&] (RenderKernels::Kernel kernel, int blockSize)
+    {
+        Rig rig (record, 48000.0);
+        rig.engine().renderKernel = kernel;
+        rig.engine().noiseSeed = 0x2468ACE1u;
+        rig.engine().sparkleSeed = 0x13579BDFu;
+        return rig.render (48000, blockSize, notes);
+    };
+
+    for (const int blockSize : { 512, 100 })
+    {
+        const auto expected = renderWith (RenderKernels::Kernel::reference, blockSize);
+
+        for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
+        {
+            const auto out = renderWith (kernel, blockSize);
+            float worst = 0.0f;
+
+            for (size_t i = 0; i < out.left.size(); ++i)
+                worst = std::max ({ worst, std::abs (out.left[i] - expected.left[i]), std::abs (out.right[i] - expected.right[i]) });
+
+            EXPECT_LT (worst, 1.0e-5f) << RenderKernels::name (kernel) << ", blocks of " << blockSize;
+        }
+    }
+}
+
 TEST (VoiceRender, OutputStaysFiniteAndWithinTheMasterBoundAtEveryExtreme)
 {
     struct Case { const char* name; std::function<void (PresetRecord&)> change; };

@@ -1,9 +1,13 @@
 #include "BlockValues.h"
+#include "Envelope.h"
 #include "FastMaths.h"
 #include "NoiseSource.h"
+#include "StateVariableFilter.h"
 #include "WaveShapes.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -94,6 +98,131 @@ TEST (NoiseSource, WhiteNoiseSpansMinusOneToOneFromTheLow24Bits)
     x ^= x << 13; x ^= x >> 17; x ^= x << 5;
     EXPECT_EQ (NoiseSource::nextWhiteNoise (state), (float) (x & 0xFFFFFFu) / 8388607.5f - 1.0f);
     EXPECT_EQ (state, x);
+}
+
+TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
+{
+    // The four-step table against four single steps, from states spread over all 32 bits.
+    juce::uint32 walker = 0x9E3779B9u;
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        walker = walker * 1664525u + 1013904223u;
+        ASSERT_EQ (NoiseSource::fourSteps (walker),
+                   NoiseSource::step (NoiseSource::step (NoiseSource::step (NoiseSource::step (walker))))) << walker;
+    }
+
+    // Whole stretches, of every length remainder, against one value at a time.
+    for (const int count : { 0, 1, 3, 4, 5, 7, 64, 1023 })
+    {
+        juce::uint32 single = 0x2468ACE1u, stretch = single;
+        std::vector<float> values ((size_t) count + 1);
+        std::vector<juce::uint32> states ((size_t) count + 1);
+        NoiseSource::fillWhiteNoise (stretch, values.data(), states.data(), count);
+
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ (values[(size_t) i], NoiseSource::nextWhiteNoise (single)) << "value " << i << " of " << count;
+
+        EXPECT_EQ (stretch, single) << count;
+    }
+}
+
+TEST (Envelope, MatchesJucesAdsrBitForBit)
+{
+    // Times around the render's own, zero times (which skip a stage), and note-offs in every stage.
+    const juce::ADSR::Parameters settings[] = {
+        { 0.005f, 0.035f, 0.02f, 0.08f }, { 1.35f, 1.2f, 0.86f, 3.2f }, { 0.0f, 0.3f, 0.5f, 0.2f },
+        { 0.01f, 0.0f, 0.7f, 0.05f }, { 0.0f, 0.0f, 0.4f, 0.0f }, { 0.002f, 0.004f, 1.0f, 0.003f },
+    };
+
+    for (const auto sampleRate : { 22050.0, 48000.0, 192000.0 })
+    {
+        for (const auto& p : settings)
+        {
+            for (const int noteOffAt : { 0, 50, 400, 3000, 200000 })
+            {
+                juce::ADSR juces;
+                Envelope ours;
+                juces.setSampleRate (sampleRate);
+                ours.setSampleRate (sampleRate);
+                juces.setParameters (p);
+                ours.setParameters (p);
+                juces.noteOn();
+                ours.noteOn();
+
+                for (int i = 0; i < 250000; ++i)
+                {
+                    if (i == noteOffAt)
+                    {
+                        juces.noteOff();
+                        ours.noteOff();
+                    }
+
+                    ASSERT_EQ (ours.getNextSample(), juces.getNextSample()) << "sample " << i;
+                    ASSERT_EQ (ours.isActive(), juces.isActive()) << "sample " << i;
+                }
+
+                // Taking back its own running state leaves an envelope unchanged.
+                const auto running = ours.getRunning();
+                ours.setRunning (running.state, running.value);
+                EXPECT_EQ (ours.getNextSample(), juces.getNextSample());
+            }
+        }
+    }
+}
+
+TEST (StateVariableFilter, MatchesJucesFilterBitForBit)
+{
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    for (const auto type : { Type::lowpass, Type::bandpass, Type::highpass })
+    {
+        for (const double sampleRate : { 22050.0, 48000.0, 192000.0 })
+        {
+            juce::dsp::StateVariableTPTFilter<float> juces;
+            StateVariableFilter ours, together, copied;   // set one by one, both at once, copied from `together`
+            juces.prepare ({ sampleRate, 512, 1 });
+            juces.setType (type);
+
+            for (auto* f : { &ours, &together, &copied })
+            {
+                f->prepare ({ sampleRate, 512, 1 });
+                f->setType (type);
+            }
+
+            juce::uint32 seed = 0x2468ACE1u;
+
+            // the render's way: cutoff and resonance move every few samples, the state is cleared now and then
+            for (int i = 0; i < 20000; ++i)
+            {
+                if (i % 4 == 0)
+                {
+                    const auto cutoff = 20.0f + 10000.0f * (1.0f + NoiseSource::nextWhiteNoise (seed)) * (float) sampleRate / 48000.0f;
+                    const auto resonance = 0.01f + 1.17f * (1.0f + NoiseSource::nextWhiteNoise (seed));
+                    juces.setCutoffFrequency (juce::jmin (cutoff, 0.49f * (float) sampleRate));
+                    ours.setCutoffFrequency (juce::jmin (cutoff, 0.49f * (float) sampleRate));
+                    juces.setResonance (resonance);
+                    ours.setResonance (resonance);
+                    together.setCutoffAndResonance (juce::jmin (cutoff, 0.49f * (float) sampleRate), resonance);
+                    copied.copySettingsFrom (together);
+                }
+
+                if (i % 5000 == 4999)
+                {
+                    juces.reset();
+
+                    for (auto* f : { &ours, &together, &copied })
+                        f->reset();
+                }
+
+                const auto x = NoiseSource::nextWhiteNoise (seed);
+                const auto expected = juces.processSample (0, x);
+                ASSERT_EQ (ours.processSample (x), expected) << "sample " << i;
+                ASSERT_EQ (together.processSample (x), expected) << "sample " << i;
+                ASSERT_EQ (copied.processSample (x), expected) << "sample " << i;
+            }
+        }
+    }
 }
 
 //==============================================================================

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "FilterCoefficients.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+/*  JUCE's topology-preserving state-variable filter (juce::dsp::StateVariableTPTFilter<float>), one channel,
+    written out in a header so that the render can inline it and keep its state in registers across a run of
+    samples; JUCE's own processSample is an out-of-line call per sample that reloads the state from a vector.
+    Every step is JUCE's arithmetic in JUCE's order and precision, so the output is bit-identical to JUCE's
+    filter (tested). Compile it only where JUCE's filter is compiled for, the baseline instruction set: an FMA
+    target could contract the products and change the last bit. */
+class StateVariableFilter
+{
+public:
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    StateVariableFilter() noexcept                        { update(); }
+
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept
+    {
+        sampleRate = spec.sampleRate;
+        reset();
+        update();
+    }
+
+    void reset() noexcept                                 { s1 = s2 = 0.0f; }
+
+    void setType (Type newType) noexcept                  { type = newType; }
+    void setCutoffFrequency (float hz) noexcept           { cutoffFrequency = hz; update(); }
+    void setResonance (float newResonance) noexcept       { resonance = newResonance; update(); }
+
+    /** Both at once with one coefficient update: the same coefficients as setting one after the other. */
+    void setCutoffAndResonance (float hz, float newResonance) noexcept
+    {
+        cutoffFrequency = hz;
+        resonance = newResonance;
+        update();
+    }
+
+    /** Takes another filter's type, settings and coefficients and keeps its own state: the same as giving it
+        the other's settings, without computing the coefficients again. */
+    void copySettingsFrom (const StateVariableFilter& other) noexcept
+    {
+        const auto ownS1 = s1, ownS2 = s2;
+        *this = other;
+        s1 = ownS1;
+        s2 = ownS2;
+    }
+
+    Type getType() const noexcept                         { return type; }
+    float getCutoffFrequency() const noexcept             { return cutoffFrequency; }
+    float getResonance() const noexcept                   { return resonance; }
+
+    /** The running state, for the vector render, which runs the voices' filters with their states side by side. */
+    struct State
+    {
+        float s1, s2;
+    };
+
+    State getState() const noexcept                       { return { s1, s2 }; }
+    void setState (State state) noexcept                  { s1 = state.s1; s2 = state.s2; }
+    FilterCoefficients::StateVariable getCoefficients() const noexcept  { return c; }
+
+    float processSample (float x) noexcept
+    {
+        const auto g = c.g, h = c.h, R2 = c.R2;
+        const auto yHP = h * (x - s1 * (g + R2) - s2);
+
+        const auto yBP = yHP * g + s1;
+        s1 = yHP * g + yBP;
+
+        const auto yLP = yBP * g + s2;
+        s2 = yBP * g + yLP;
+
+        switch (type)
+        {
+            case Type::bandpass:  return yBP;
+            case Type::highpass:  return yHP;
+            case Type::lowpass:
+            default:              return yLP;
+        }
+    }
+
+private:
+    void update() noexcept
+    {
+        c = FilterCoefficients::stateVariable (cutoffFrequency, resonance, sampleRate);
+    }
+
+    FilterCoefficients::StateVariable c {};
+    float s1 = 0.0f, s2 = 0.0f;
+
+    double sampleRate = 44100.0;
+    Type type = Type::lowpass;
+    float cutoffFrequency = 1000.0f;
+    float resonance = (float) (1.0 / std::sqrt (2.0));
+};

@@ -1,0 +1,334 @@
+#include "StretchRender.h"
+#include "ToneLayers.h"
+#include "VoiceSteps.h"
+
+namespace StretchRender
+{
+namespace
+{
+    using namespace VoiceSteps;
+    using RenderLanes::voices;
+    using RenderLanes::maxUnisonLanes;
+
+    RenderLanes::BlockConstants makeConstants (const SynthEngine& engine, const BlockValues& b) noexcept
+    {
+        const auto& r = engine.preset;
+        const auto ctx = makeContext (engine, b);
+
+        RenderLanes::BlockConstants k {};
+        k.sampleRate = engine.currentSampleRate;
+        k.inverseSampleRate = 1.0 / engine.currentSampleRate;
+        k.unisonCount = b.unisonCount;
+        k.osc1 = ctx.osc1.form;
+        k.osc2 = ctx.osc2.form;
+        k.oscBlend = b.oscBlend;
+        k.drive = b.driveNorm > 0.0f;
+        k.driveGain = b.driveGain;
+        k.driveNormaliser = b.driveNormaliser;
+        k.driveNorm = b.driveNorm;
+
+        k.driftWalkOn = b.driftWalkOn;
+        k.driftRate = (0.00042f * r.slowDriftAmount + 0.00004f) * b.motionDepth;
+        k.env2Rise = b.env2Rise;
+        k.env3Rise = b.env3Rise;
+
+        k.detuneSpread = b.detuneSpread;
+        k.fineSemitones = b.fineSemitones;
+        k.osc2Ratio = b.osc2Ratio;
+        k.filterEnvAmount4 = 4.0f * r.filterEnvAmount;
+        k.env2Amount = r.env2Amount;
+        k.env2CutoffWeight = b.env2CutoffWeight;
+        k.motionCutoffWeight = b.motionCutoffWeight;
+        k.velocityToFilter = r.velocityToFilter > 0.0f;
+        k.driftInCutoff = ! ctx.classic;
+        k.driftCutoffWeight = r.slowDriftAmount;
+        k.motionDepth = b.motionDepth;
+        k.internalMotion1 = r.internalMotion1;
+        k.resonanceCeiling = b.resonanceCeiling;
+
+        using FilterType = juce::dsp::StateVariableTPTFilterType;
+        const auto type = engine.voices[0].filter1.getType();
+        k.filterModel = r.filterModel;
+        k.filterType = type == FilterType::bandpass ? 1 : type == FilterType::highpass ? 2 : 0;
+        k.filterBypass = r.filterBypass;
+        k.twoStages = r.filterSlope == 1;
+
+        k.layersOn = b.layersOn;
+        k.unisonGain = b.unisonGain;
+        k.output = ToneLayers::makeConstants (b, r);
+        return k;
+    }
+
+    /** The voices into their lanes, with the constants they keep for the block. */
+    void gather (const SynthEngine& engine, const BlockValues& b, RenderLanes::VoiceLanes& lanes) noexcept
+    {
+        constexpr double pi = juce::MathConstants<double>::pi;
+        const auto& r = engine.preset;
+        const auto ctx = makeContext (engine, b);
+        const auto baseConstants = ToneLayers::makeConstants (b, r);
+        bool layersBelowCycle = true;
+
+        for (int v = 0; v < voices; ++v)
+        {
+            const auto& voice = engine.voices[(size_t) v];
+
+            lanes.frequency[v] = voice.frequency;
+            lanes.pitchOffsetCents[v] = voice.pitchOffsetCents;
+            lanes.keyHeld[v] = voice.keyHeld ? -1 : 0;
+            lanes.cutoffBase[v] = r.cutoff * b.cutoffScale * keyTrackFactor (voice, ctx);
+            lanes.cutoffOffsetFactor[v] = 1.0f + voice.cutoffOffset;
+            lanes.velocityCutoffFactor[v] = 1.0f + 3.0f * r.velocityToFilter * voice.velocity;
+            lanes.randomOffset[v] = (double) voice.randomOffset;
+            lanes.randomOffsetSingle[v] = voice.randomOffset;
+            lanes.auraPhaseShift[v] = pi * voice.auraPhaseOffset;
+
+            auto k = baseConstants;
+            ToneLayers::setVoiceConstants (k, voice, b, r);
+            lanes.auraOn[v] = k.voiceAuraOn ? -1 : 0;
+            lanes.auraLevel[v] = k.auraLevel;
+            lanes.panOffset[v] = k.panOffset;
+
+            // A layer that stands still steps by 0, which leaves its phase exactly where it is.
+            const auto inc = ToneLayers::makeIncrements (voice, voice.frequency, b, r, ctx.sampleRate, ctx.radiansPerHz);
+            lanes.subIncrement[v] = b.subOn ? inc.sub : 0.0;
+            lanes.fifthIncrement[v] = b.fifthOn ? inc.fifth : 0.0;
+            lanes.textureIncrement[v] = b.layersOn ? inc.texture : 0.0;
+            lanes.glowIncrement[v] = b.glowOn ? inc.glow : 0.0;
+            lanes.auraMotionIncrement[v] = k.voiceAuraOn ? inc.auraMotion : 0.0;
+            lanes.auraNIncrement[v] = k.voiceAuraOn ? inc.auraN : 0.0;
+            lanes.auraMIncrement[v] = k.voiceAuraOn ? inc.auraM : 0.0;
+
+            if (voice.active)
+                for (const auto increment : { inc.sub, inc.fifth * 1.005, inc.texture, inc.glow, inc.auraMotion, inc.auraN, inc.auraM })
+                    layersBelowCycle = layersBelowCycle && increment < twoPi;
+
+            lanes.driftValue[v] = voice.driftValue;
+            lanes.driftTarget[v] = voice.driftTarget;
+            lanes.voiceSeed[v] = voice.voiceSeed;
+            lanes.env2Level[v] = voice.env2Level;
+            lanes.env3Level[v] = voice.env3Level;
+
+            for (int i = 0; i < maxUnisonLanes; ++i)
+            {
+                lanes.osc1Phases[i * voices + v] = voice.osc1Phases[(size_t) i];
+                lanes.osc2Phases[i * voices + v] = voice.osc2Phases[(size_t) i];
+                lanes.osc1Increments[i * voices + v] = voice.osc1Increments[(size_t) i];
+                lanes.osc2Increments[i * voices + v] = voice.osc2Increments[(size_t) i];
+            }
+
+            lanes.currentPulseWidth[v] = voice.currentPulseWidth;
+            lanes.currentCutoff[v] = voice.currentCutoff;
+            lanes.currentResonance[v] = voice.currentResonance;
+            lanes.appliedCutoff[v] = voice.appliedCutoff;
+            lanes.appliedResonance[v] = voice.appliedResonance;
+
+            lanes.filterCutoff[v] = voice.filter1.getCutoffFrequency();
+            lanes.filterResonance[v] = voice.filter1.getResonance();
+            const auto coefficients = voice.filter1.getCoefficients();
+            lanes.svfG[v] = coefficients.g;
+            lanes.svfR2[v] = coefficients.R2;
+            lanes.svfH[v] = coefficients.h;
+            const auto state1 = voice.filter1.getState(), state2 = voice.filter2.getState();
+            lanes.svf1S1[v] = state1.s1;
+            lanes.svf1S2[v] = state1.s2;
+            lanes.svf2S1[v] = state2.s1;
+            lanes.svf2S2[v] = state2.s2;
+
+            for (size_t stage = 0; stage < 4; ++stage)
+                lanes.ladderStage[stage][v] = voice.ladderStages[stage];
+
+            for (size_t layer = 0; layer < 6; ++layer)
+                lanes.layerPhases[layer][v] = voice.layerPhases[layer];
+
+            lanes.texturePhase[v] = voice.texturePhase;
+            lanes.textureWalk[v] = voice.textureWalk;
+            lanes.textureState1[v] = voice.textureState1;
+            lanes.textureState2[v] = voice.textureState2;
+            lanes.dcInput[v] = voice.dcInput;
+            lanes.dcOutput[v] = voice.dcOutput;
+
+            const auto amp = voice.ampEnvelope.getRunning(), filter = voice.filterEnvelope.getRunning();
+            lanes.ampState[v] = (int) amp.state;
+            lanes.ampValue[v] = amp.value;
+            lanes.ampAttackRate[v] = amp.attackRate;
+            lanes.ampDecayRate[v] = amp.decayRate;
+            lanes.ampReleaseRate[v] = amp.releaseRate;
+            lanes.ampSustain[v] = amp.sustain;
+            lanes.filterState[v] = (int) filter.state;
+            lanes.filterValue[v] = filter.value;
+            lanes.filterAttackRate[v] = filter.attackRate;
+            lanes.filterDecayRate[v] = filter.decayRate;
+            lanes.filterReleaseRate[v] = filter.releaseRate;
+            lanes.filterSustain[v] = filter.sustain;
+            lanes.gateLevel[v] = voice.gateLevel;
+            lanes.gateTarget[v] = voice.gateTarget;
+            lanes.ampLevel[v] = voice.ampLevel;
+            lanes.velocityGain[v] = r.velocityToAmp * voice.velocity + (1.0f - r.velocityToAmp);
+            lanes.age[v] = voice.age;
+        }
+
+        lanes.sounding = 0;
+        lanes.freed = 0;
+
+        for (int v = 0; v < voices; ++v)
+            if (engine.voices[(size_t) v].active)
+                lanes.sounding |= 1u << v;
+
+        lanes.layerIncrementsBelowCycle = layersBelowCycle;
+        lanes.incrementsBelowCycle = false;    // until the first control step has looked at them
+        lanes.incrementsCurrent = false;
+    }
+
+    /** The running state of the voices still sounding back into the voices; a voice that freed itself during
+        the block is reset, and has aged by the sample in which it did. */
+    void scatter (SynthEngine& engine, const RenderLanes::VoiceLanes& lanes, double inverseSampleRate) noexcept
+    {
+        for (int v = 0; v < voices; ++v)
+        {
+            auto& voice = engine.voices[(size_t) v];
+
+            if ((lanes.freed & (1u << v)) != 0)
+            {
+                SynthEngine::resetVoice (voice);
+                voice.age += inverseSampleRate;
+                continue;
+            }
+
+            if (! voice.active)
+                continue;
+
+            voice.ampEnvelope.setRunning ((Envelope::State) lanes.ampState[v], lanes.ampValue[v]);
+            voice.filterEnvelope.setRunning ((Envelope::State) lanes.filterState[v], lanes.filterValue[v]);
+            voice.gateLevel = lanes.gateLevel[v];
+            voice.gateTarget = lanes.gateTarget[v];
+            voice.ampLevel = lanes.ampLevel[v];
+            voice.age = lanes.age[v];
+
+            voice.driftValue = lanes.driftValue[v];
+            voice.driftTarget = lanes.driftTarget[v];
+            voice.voiceSeed = lanes.voiceSeed[v];
+            voice.env2Level = lanes.env2Level[v];
+            voice.env3Level = lanes.env3Level[v];
+
+            for (int i = 0; i < maxUnisonLanes; ++i)
+            {
+                voice.osc1Phases[(size_t) i] = lanes.osc1Phases[i * voices + v];
+                voice.osc2Phases[(size_t) i] = lanes.osc2Phases[i * voices + v];
+                voice.osc1Increments[(size_t) i] = lanes.osc1Increments[i * voices + v];
+                voice.osc2Increments[(size_t) i] = lanes.osc2Increments[i * voices + v];
+            }
+
+            voice.currentPulseWidth = lanes.currentPulseWidth[v];
+            voice.currentCutoff = lanes.currentCutoff[v];
+            voice.currentResonance = lanes.currentResonance[v];
+            voice.appliedCutoff = lanes.appliedCutoff[v];
+            voice.appliedResonance = lanes.appliedResonance[v];
+
+            // The same settings give the same coefficients the kernel ran with.
+            voice.filter1.setCutoffAndResonance (lanes.filterCutoff[v], lanes.filterResonance[v]);
+            voice.filter2.copySettingsFrom (voice.filter1);
+            voice.filter1.setState ({ lanes.svf1S1[v], lanes.svf1S2[v] });
+            voice.filter2.setState ({ lanes.svf2S1[v], lanes.svf2S2[v] });
+
+            for (size_t stage = 0; stage < 4; ++stage)
+                voice.ladderStages[stage] = lanes.ladderStage[stage][v];
+
+            for (size_t layer = 0; layer < 6; ++layer)
+                voice.layerPhases[layer] = lanes.layerPhases[layer][v];
+
+            voice.texturePhase = lanes.texturePhase[v];
+            voice.textureWalk = lanes.textureWalk[v];
+            voice.textureState1 = lanes.textureState1[v];
+            voice.textureState2 = lanes.textureState2[v];
+            voice.dcInput = lanes.dcInput[v];
+            voice.dcOutput = lanes.dcOutput[v];
+        }
+    }
+
+    /** The global modulators of every sample of the stretch, and the resonance target of each control step
+        (the same for every voice). */
+    void modulate (SynthEngine& engine, const BlockContext& ctx, RenderLanes::StretchInputs& in) noexcept
+    {
+        for (int n = 0; n < in.count; ++n)
+        {
+            const auto mod = advanceModulators (engine, ctx.block);
+            in.pitch[n] = mod.lfo.pitch;
+            in.pulseWidth[n] = mod.lfo.pulseWidth;
+            in.lfoCutoff[n] = mod.lfo.cutoff;
+            in.slowA[n] = mod.slowA;
+            in.slowB[n] = mod.slowB;
+            in.slowPhaseB[n] = mod.slowPhaseB;
+            in.resonanceTarget[n] = (in.firstSample + n) % 4 == 0 ? resonanceTarget (ctx, mod) : 0.0f;
+        }
+    }
+
+    /** The engine-wide noise and breath of every rendering voice, sample by sample in voice order: the voices
+        take consecutive values of one stream through one colour filter. The stream for the whole stretch is
+        drawn first, since nothing in it depends on the voices but how many render. */
+    void drawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in, Scratch& s) noexcept
+    {
+        const auto plan = makeNoisePlan (engine.preset, b);
+        const auto perSample = whiteDrawsPerSample (plan);
+        int voiceSamples = 0;
+
+        for (int n = 0; n < in.count; ++n)
+            voiceSamples += __builtin_popcount (in.rendering[n]);
+
+        if (perSample == 0)
+        {
+            for (int n = 0; n < in.count; ++n)
+                std::fill (std::begin (in.noise[n]), std::end (in.noise[n]), 0.0f);
+
+            return;
+        }
+
+        auto noise = SharedNoise::takeFrom (engine);
+        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseStates, perSample * voiceSamples);
+
+        withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
+        {
+            const float* values = s.whiteNoise;
+            auto nextWhite = [&values] { return *values++; };
+
+            for (int n = 0; n < in.count; ++n)
+                for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1)
+                    in.noise[n][__builtin_ctz (bits)] = noiseAndBreathOf<white, pink, breath> (noise, plan, nextWhite);
+        });
+
+        noise.putBack (engine);
+    }
+}
+
+bool render (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, const BlockValues& b,
+             float* const* channels, int numChannels, int numSamples) noexcept
+{
+    // Gliding would move the increments every sample; nothing starts a glide, so leave it to the plain render.
+    for (const auto& voice : engine.voices)
+        if (voice.active && voice.frequency != voice.targetFrequency)
+            return false;
+
+    auto& s = engine.renderScratch;
+    auto& in = s.stretch;
+    const auto ctx = makeContext (engine, b);
+    s.constants = makeConstants (engine, b);
+    gather (engine, b, s.lanes);
+    kernels.prepareLanes (s.constants, s.lanes);
+
+    for (int start = 0; start < numSamples; start += RenderLanes::stretchLength)
+    {
+        in.count = juce::jmin (RenderLanes::stretchLength, numSamples - start);
+        in.firstSample = start;
+
+        modulate (engine, ctx, in);
+        kernels.followEnvelopes (s.constants, s.lanes, in);
+        drawNoise (engine, b, in, s);
+        kernels.renderStretch (s.constants, s.lanes, in);
+
+        for (int n = 0; n < in.count; ++n)
+            finishSample<FastMaths> (engine, b, in.audible[n], in.slowB[n], in.left[n], in.right[n], channels, numChannels, start + n);
+    }
+
+    scatter (engine, s.lanes, s.constants.inverseSampleRate);
+    return true;
+}
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "RenderLanes.h"
+
+class SynthEngine;
+struct BlockValues;
+
+/*  The vector render: the same steps as the plain render, with the voices gathered into lanes for the block
+    (RenderLanes::VoiceLanes) and advanced all together, eight to a vector, a stretch of samples at a time.
+    What the voices share keeps its order: for each stretch a first pass walks the samples across the voices in
+    index order for everything that is engine-wide or decides which voices sound (both envelopes, the one noise
+    stream, gate and amplitude, the free test); then the kernel runs every sounding voice through the stretch
+    and sums them in voice order, and the sums go through the sparkle and the master stage sample by sample. */
+namespace StretchRender
+{
+    /** Working memory, kept by the engine so that the render never allocates. */
+    struct Scratch
+    {
+        static constexpr int maxWhiteNoise = 4 * RenderLanes::voices * RenderLanes::stretchLength;
+
+        RenderLanes::BlockConstants constants {};
+        RenderLanes::VoiceLanes lanes;
+        RenderLanes::StretchInputs stretch;
+        float whiteNoise[maxWhiteNoise] {};
+        unsigned noiseStates[maxWhiteNoise] {};
+    };
+
+    /** Renders a block through the given kernels, adding into the channels. Returns false, having changed
+        nothing, for a block the kernels do not take (a voice gliding), which the plain render then renders. */
+    bool render (SynthEngine&, const RenderLanes::KernelFunctions&, const BlockValues&,
+                 float* const* channels, int numChannels, int numSamples) noexcept;
+}
