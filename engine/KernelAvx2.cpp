@@ -2,8 +2,16 @@
 // for those instruction sets, so nothing but the self-contained kernels may follow it.
 #include "RenderLanes.h"
 
-#pragma GCC target ("avx2,fma")
+#if defined (__clang__)
+ #pragma clang attribute push (__attribute__ ((target ("avx2,fma"))), apply_to = function)
+#else
+ #pragma GCC target ("avx2,fma")
+#endif
 
 #define RENDER_KERNEL_NAMESPACE RenderKernelAvx2
 #define RENDER_KERNEL_FMA 1
 #include "RenderKernel.h"
+
+#if defined (__clang__)
+ #pragma clang attribute pop
+#endif
