@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+
 /*  The engine's random streams: one xorshift32 step serves the white noise (`noiseSeed`), the sparkle events
     (`sparkleSeed`) and each voice's own walks (`voiceSeed`); the pink noise filters the same white stream. */
 namespace NoiseSource
@@ -34,7 +36,7 @@ namespace NoiseSource
         pink[0] = 0.99765f * pink[0] + 0.099046f * w;
         pink[1] = 0.963f * pink[1] + 0.2965164f * w;
         pink[2] = 0.57f * pink[2] + 1.0526913f * w;
-        return juce::jlimit (-1.0f, 1.0f, 0.2f * (pink[0] + pink[1] + pink[2] + 0.1848f * w));
+        return std::min (1.0f, std::max (-1.0f, 0.2f * (pink[0] + pink[1] + pink[2] + 0.1848f * w)));
     }
 
     inline float nextPinkNoise (juce::uint32& state, float (&pink)[3]) noexcept
@@ -75,30 +77,52 @@ namespace NoiseSource
 
     inline constexpr FourSteps fourSteps {};
 
+    /** One step of four states at once. */
+    template <typename Four>
+    inline Four stepFour (Four x) noexcept
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    }
+
     /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `states`
         is working memory of at least `count` entries. */
     inline void fillWhiteNoise (juce::uint32& state, float* values, juce::uint32* states, int count) noexcept
     {
+        typedef juce::uint32 Four __attribute__ ((vector_size (16)));
         auto x = state;
-        int i = 0;
+        const int links = count / 4;
 
-        // The chain from one state to the next runs through the table; the three states between hang off it.
-        for (; i + 4 <= count; i += 4)
+        // The chain runs four steps per table look-up; every fourth state is a link of it.
+        for (int j = 0; j < links; ++j)
+            states[4 * j + 3] = x = fourSteps (x);
+
+        // The three states after each link (and after the start), four links at a time.
+        for (int j = 0; j < links; j += 4)
         {
-            const auto next = fourSteps (x);
-            states[i] = step (x);
-            states[i + 1] = step (states[i]);
-            states[i + 2] = step (states[i + 1]);
-            states[i + 3] = next;
-            x = next;
+            Four link;
+
+            for (int i = 0; i < 4; ++i)
+                link[i] = j + i == 0 ? state : (j + i < links ? states[4 * (j + i) - 1] : 0u);
+
+            const Four first = stepFour (link), second = stepFour (first), third = stepFour (second);
+
+            for (int i = 0; i < 4 && j + i < links; ++i)
+            {
+                states[4 * (j + i)] = first[i];
+                states[4 * (j + i) + 1] = second[i];
+                states[4 * (j + i) + 2] = third[i];
+            }
         }
 
-        for (; i < count; ++i)
+        for (int i = 4 * links; i < count; ++i)
             states[i] = x = step (x);
 
         state = x;
 
-        for (i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i)
             values[i] = whiteFromState (states[i]);
     }
 }

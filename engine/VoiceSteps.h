@@ -312,7 +312,7 @@ namespace VoiceSteps
                 n += plan.pinkMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
 
             const auto y = shared.colour.processSample (plan.colourGain * n);
-            noise = 0.09f * juce::jlimit (-1.0f, 1.0f, y);
+            noise = 0.09f * std::min (1.0f, std::max (-1.0f, y));
         }
 
         if constexpr (! breath)
