@@ -124,8 +124,10 @@ namespace
 
                     if (startsWith ("<!--"))
                     {
-                        if (auto* reason = skipMisc())
-                            return reason;
+                        p += 4;
+
+                        if (! skipPast ("-->"))
+                            return "it has an unterminated comment";
 
                         continue;
                     }

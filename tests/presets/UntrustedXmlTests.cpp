@@ -80,6 +80,7 @@ TEST (UntrustedXml, HostileDocumentsAreRefusedBeforeParsing)
         // Each of these once sent JUCE's parser into an endless loop.
         { "processing instruction then text in an element", "<a><?p?>x</a>" },
         { "processing instruction after a child", "<a><b></b><??>></a>" },
+        { "processing instruction after a comment", "<a><!----><??>></a>" },
     };
 
     for (const auto& c : cases)
