@@ -62,6 +62,20 @@ public:
     void setState (State state) noexcept                  { s1 = state.s1; s2 = state.s2; }
     FilterCoefficients::StateVariable getCoefficients() const noexcept  { return c; }
 
+    /** processSample of a low-pass filter, without looking at the type (the noise colour filter is always one). */
+    float processLowpass (float x) noexcept
+    {
+        const auto g = c.g, h = c.h, R2 = c.R2;
+        const auto yHP = h * (x - s1 * (g + R2) - s2);
+
+        const auto yBP = yHP * g + s1;
+        s1 = yHP * g + yBP;
+
+        const auto yLP = yBP * g + s2;
+        s2 = yBP * g + yLP;
+        return yLP;
+    }
+
     float processSample (float x) noexcept
     {
         const auto g = c.g, h = c.h, R2 = c.R2;

@@ -311,7 +311,7 @@ namespace VoiceSteps
             if constexpr (pink)
                 n += plan.pinkMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
 
-            const auto y = shared.colour.processSample (plan.colourGain * n);
+            const auto y = shared.colour.processLowpass (plan.colourGain * n);   // always a low-pass (setNoiseFilterCutoff)
             noise = 0.09f * std::min (1.0f, std::max (-1.0f, y));
         }
 
