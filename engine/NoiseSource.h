@@ -87,42 +87,56 @@ namespace NoiseSource
         return x;
     }
 
-    /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `states`
-        is working memory of at least `count` entries. */
-    inline void fillWhiteNoise (juce::uint32& state, float* values, juce::uint32* states, int count) noexcept
+    /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `links`
+        is working memory of at least count / 4 + 4 entries. */
+    inline void fillWhiteNoise (juce::uint32& state, float* values, juce::uint32* links, int count) noexcept
     {
         typedef juce::uint32 Four __attribute__ ((vector_size (16)));
-        auto x = state;
-        const int links = count / 4;
+        typedef float FourValues __attribute__ ((vector_size (16)));
+        typedef int Pick __attribute__ ((vector_size (16)));
+        const int groups = count / 4;
 
-        // The chain runs four steps per table look-up; every fourth state is a link of it.
-        for (int j = 0; j < links; ++j)
-            states[4 * j + 3] = x = fourSteps (x);
+        // The chain runs four steps per table look-up: links[j] is the state before group j of four.
+        links[0] = state;
 
-        // The three states after each link (and after the start), four links at a time.
-        for (int j = 0; j < links; j += 4)
+        for (int j = 0; j < groups; ++j)
+            links[j + 1] = fourSteps (links[j]);
+
+        for (int j = groups + 1; j < groups + 4; ++j)
+            links[j] = 0;
+
+        // The states inside four groups at once, turned so that each group's four states lie together.
+        auto mapped = [] (Four x)
         {
-            Four link;
+            return __builtin_convertvector ((Four) (x & 0xFFFFFFu), FourValues) / 8388607.5f - 1.0f;
+        };
 
-            for (int i = 0; i < 4; ++i)
-                link[i] = j + i == 0 ? state : (j + i < links ? states[4 * (j + i) - 1] : 0u);
+        for (int j = 0; j < groups; j += 4)
+        {
+            Four link, next;
+            __builtin_memcpy (&link, links + j, sizeof (link));
+            __builtin_memcpy (&next, links + j + 1, sizeof (next));
+            const Four a = stepFour (link), b = stepFour (a), c = stepFour (b);
+            const Four t0 = __builtin_shuffle (a, b, Pick { 0, 4, 1, 5 }), t1 = __builtin_shuffle (a, b, Pick { 2, 6, 3, 7 });
+            const Four t2 = __builtin_shuffle (c, next, Pick { 0, 4, 1, 5 }), t3 = __builtin_shuffle (c, next, Pick { 2, 6, 3, 7 });
+            const Four group[4] = { __builtin_shuffle (t0, t2, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t0, t2, Pick { 2, 3, 6, 7 }),
+                                    __builtin_shuffle (t1, t3, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t1, t3, Pick { 2, 3, 6, 7 }) };
 
-            const Four first = stepFour (link), second = stepFour (first), third = stepFour (second);
-
-            for (int i = 0; i < 4 && j + i < links; ++i)
+            for (int i = 0; i < 4 && j + i < groups; ++i)
             {
-                states[4 * (j + i)] = first[i];
-                states[4 * (j + i) + 1] = second[i];
-                states[4 * (j + i) + 2] = third[i];
+                const FourValues v = mapped (group[i]);
+                __builtin_memcpy (values + 4 * (j + i), &v, sizeof (v));
             }
         }
 
-        for (int i = 4 * links; i < count; ++i)
-            states[i] = x = step (x);
+        auto x = links[groups];
+
+        for (int i = 4 * groups; i < count; ++i)
+        {
+            x = step (x);
+            values[i] = whiteFromState (x);
+        }
 
         state = x;
-
-        for (int i = 0; i < count; ++i)
-            values[i] = whiteFromState (states[i]);
     }
 }

@@ -78,9 +78,8 @@ namespace
             lanes.cutoffBase[v] = r.cutoff * b.cutoffScale * keyTrackFactor (voice, ctx);
             lanes.cutoffOffsetFactor[v] = 1.0f + voice.cutoffOffset;
             lanes.velocityCutoffFactor[v] = 1.0f + 3.0f * r.velocityToFilter * voice.velocity;
-            lanes.randomOffset[v] = (double) voice.randomOffset;
-            lanes.randomOffsetSingle[v] = voice.randomOffset;
-            lanes.auraPhaseShift[v] = pi * voice.auraPhaseOffset;
+            lanes.randomOffset[v] = voice.randomOffset;
+            lanes.auraPhaseShift[v] = (float) (pi * voice.auraPhaseOffset);
 
             auto k = baseConstants;
             ToneLayers::setVoiceConstants (k, voice, b, r);
@@ -283,7 +282,7 @@ namespace
         }
 
         auto noise = SharedNoise::takeFrom (engine);
-        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseStates, perSample * voiceSamples);
+        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseLinks, perSample * voiceSamples);
 
         withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
         {

@@ -22,7 +22,7 @@ namespace StretchRender
         RenderLanes::VoiceLanes lanes;
         RenderLanes::StretchInputs stretch;
         float whiteNoise[maxWhiteNoise] {};
-        unsigned noiseStates[maxWhiteNoise] {};
+        unsigned noiseLinks[maxWhiteNoise / 4 + 4] {};
     };
 
     /** Renders a block through the given kernels, adding into the channels. Returns false, having changed

@@ -117,8 +117,8 @@ TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
     {
         juce::uint32 single = 0x2468ACE1u, stretch = single;
         std::vector<float> values ((size_t) count + 1);
-        std::vector<juce::uint32> states ((size_t) count + 1);
-        NoiseSource::fillWhiteNoise (stretch, values.data(), states.data(), count);
+        std::vector<juce::uint32> links ((size_t) count / 4 + 4);
+        NoiseSource::fillWhiteNoise (stretch, values.data(), links.data(), count);
 
         for (int i = 0; i < count; ++i)
             ASSERT_EQ (values[(size_t) i], NoiseSource::nextWhiteNoise (single)) << "value " << i << " of " << count;
