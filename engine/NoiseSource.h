@@ -44,6 +44,44 @@ namespace NoiseSource
         return pinkFromWhite (nextWhiteNoise (state), pink);
     }
 
+    /** pinkFromWhite over `count` white values in a row, four at a time. Each of the three one-pole filters
+        p[k] = a·p[k − 1] + b·w[k] runs as a prefix scan (p[k] from the four inputs up to k and the state before
+        them, with the powers of a), so the values differ from the one-by-one filter by rounding only. */
+    inline void pinkStretch (float (&pink)[3], const float* white, float* out, int count) noexcept
+    {
+        typedef float Four __attribute__ ((vector_size (16)));
+        typedef int Pick __attribute__ ((vector_size (16)));
+        static constexpr float a[3] = { 0.99765f, 0.963f, 0.57f };
+        static constexpr float b[3] = { 0.099046f, 0.2965164f, 1.0526913f };
+        const Four zero {};
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+        {
+            Four w;
+            __builtin_memcpy (&w, white + i, sizeof (w));
+            Four sum = w * 0.1848f;
+
+            for (int k = 0; k < 3; ++k)
+            {
+                const float a1 = a[k], a2 = a1 * a1, a3 = a2 * a1, a4 = a2 * a2;
+                Four x = w * b[k];
+                x += a1 * __builtin_shuffle (zero, x, Pick { 0, 4, 5, 6 });     // x[j] + a·x[j − 1]
+                x += a2 * __builtin_shuffle (zero, x, Pick { 0, 1, 4, 5 });     // then + a²·(the two before)
+                x += Four { a1, a2, a3, a4 } * pink[k];                          // and the state before the four
+                pink[k] = x[3];
+                sum += x;
+            }
+
+            const Four p = 0.2f * sum;
+            const Four limited = p < -1.0f ? Four {} - 1.0f : (p > 1.0f ? Four {} + 1.0f : p);
+            __builtin_memcpy (out + i, &limited, sizeof (limited));
+        }
+
+        for (; i < count; ++i)
+            out[i] = pinkFromWhite (white[i], pink);
+    }
+
     /** Four xorshift32 steps at once. A step only shifts and XORs bits, so four steps of a state are the XOR of
         four steps of each of its bytes alone, which a table holds: exactly step (step (step (step (x)))), with
         four independent look-ups in place of twelve dependent shifts. */

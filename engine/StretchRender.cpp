@@ -263,7 +263,8 @@ namespace
 
     /** The engine-wide noise and breath of every rendering voice, sample by sample in voice order: the voices
         take consecutive values of one stream through one colour filter. The stream for the whole stretch is
-        drawn first, since nothing in it depends on the voices but how many render. */
+        drawn first, since nothing in it depends on the voices but how many render, and its pink values with it;
+        the pink and colour filters take forms with shorter chains of dependent steps (equal to rounding). */
     void drawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in, Scratch& s) noexcept
     {
         const auto plan = makeNoisePlan (engine.preset, b);
@@ -282,16 +283,34 @@ namespace
         }
 
         auto noise = SharedNoise::takeFrom (engine);
-        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseLinks, perSample * voiceSamples);
+        const int draws = perSample * voiceSamples;
+        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseLinks, draws);
+
+        // The pink values of the stretch first, in the stream's order: the noise's pink draw, then the breath's.
+        int pinkCount = 0;
+
+        for (int draw = 0; draw < draws; draw += perSample)
+        {
+            if (plan.pink)   s.pinkWhite[pinkCount++] = s.whiteNoise[draw + (plan.white ? 1 : 0)];
+            if (plan.breath) s.pinkWhite[pinkCount++] = s.whiteNoise[draw + perSample - 1];
+        }
+
+        NoiseSource::pinkStretch (noise.pink, s.pinkWhite, s.pinkNoise, pinkCount);
 
         withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
         {
             const float* values = s.whiteNoise;
+            const float* pinkValues = s.pinkNoise;
+            LowpassSteps colour (noise.colour);
             auto nextWhite = [&values] { return *values++; };
+            auto pinkOf = [&pinkValues] (float) { return *pinkValues++; };
+            auto colourOf = [&colour] (float x) { return colour.processLowpass (x); };
 
             for (int n = 0; n < in.count; ++n)
                 for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1)
-                    in.noise[n][__builtin_ctz (bits)] = noiseAndBreathOf<white, pink, breath> (noise, plan, nextWhite);
+                    in.noise[n][__builtin_ctz (bits)] = noiseAndBreathOf<white, pink, breath> (plan, nextWhite, pinkOf, colourOf);
+
+            colour.putBack (noise.colour);
         });
 
         noise.putBack (engine);

@@ -23,6 +23,7 @@ namespace StretchRender
         RenderLanes::StretchInputs stretch;
         float whiteNoise[maxWhiteNoise] {};
         unsigned noiseLinks[maxWhiteNoise / 4 + 4] {};
+        float pinkWhite[maxWhiteNoise / 2] {}, pinkNoise[maxWhiteNoise / 2] {};
     };
 
     /** Renders a block through the given kernels, adding into the channels. Returns false, having changed

@@ -295,9 +295,10 @@ namespace VoiceSteps
     }
 
     /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in turn)
-        and of the breath, drawing its white values from `nextWhite`; the parts drawn are fixed when compiling. */
-    template <bool white, bool pink, bool breath, typename NextWhite>
-    float noiseAndBreathOf (SharedNoise& shared, const NoisePlan& plan, NextWhite&& nextWhite) noexcept
+        and of the breath: white values from `nextWhite`, pink from `pinkOf` (given the white value it filters)
+        and the colour filter's low-pass from `colour`; the parts drawn are fixed when compiling. */
+    template <bool white, bool pink, bool breath, typename NextWhite, typename PinkOf, typename Colour>
+    float noiseAndBreathOf (const NoisePlan& plan, NextWhite&& nextWhite, PinkOf&& pinkOf, Colour&& colour) noexcept
     {
         float noise = 0.0f;
 
@@ -309,9 +310,9 @@ namespace VoiceSteps
                 n = plan.whiteMix * nextWhite();
 
             if constexpr (pink)
-                n += plan.pinkMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
+                n += plan.pinkMix * pinkOf (nextWhite());
 
-            const auto y = shared.colour.processLowpass (plan.colourGain * n);   // always a low-pass (setNoiseFilterCutoff)
+            const auto y = colour (plan.colourGain * n);
             noise = 0.09f * std::min (1.0f, std::max (-1.0f, y));
         }
 
@@ -322,7 +323,7 @@ namespace VoiceSteps
         else
         {
             const auto w = nextWhite();
-            const auto p = NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
+            const auto p = pinkOf (nextWhite());
             return noise + (0.44f * p + 0.56f * w) * plan.breathLevel;
         }
     }
@@ -353,7 +354,10 @@ namespace VoiceSteps
 
         withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
         {
-            value = noiseAndBreathOf<white, pink, breath> (shared, plan, [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); });
+            value = noiseAndBreathOf<white, pink, breath> (plan,
+                [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); },
+                [&shared] (float w) { return NoiseSource::pinkFromWhite (w, shared.pink); },
+                [&shared] (float x) { return shared.colour.processLowpass (x); });   // always a low-pass (setNoiseFilterCutoff)
         });
 
         return value;
