@@ -250,14 +250,15 @@ namespace
     {
         for (int n = 0; n < in.count; ++n)
         {
-            const auto mod = advanceModulators (engine, ctx.block);
+            const bool controlStep = (in.firstSample + n) % 4 == 0;
+            const auto mod = advanceModulators (engine, ctx.block, controlStep);
             in.pitch[n] = mod.lfo.pitch;
             in.pulseWidth[n] = mod.lfo.pulseWidth;
             in.lfoCutoff[n] = mod.lfo.cutoff;
             in.slowA[n] = mod.slowA;
             in.slowB[n] = mod.slowB;
             in.slowPhaseB[n] = mod.slowPhaseB;
-            in.resonanceTarget[n] = (in.firstSample + n) % 4 == 0 ? resonanceTarget (ctx, mod) : 0.0f;
+            in.resonanceTarget[n] = controlStep ? resonanceTarget (ctx, mod) : 0.0f;
         }
     }
 

@@ -43,7 +43,7 @@ namespace
 
         for (int sample = 0; sample < numSamples; ++sample)
         {
-            const auto mod = advanceModulators (engine, b);
+            const auto mod = advanceModulators (engine, b, sample % 4 == 0);
             float left = 0.0f, right = 0.0f;
             bool audible = false;
 

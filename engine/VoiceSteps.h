@@ -71,8 +71,10 @@ namespace VoiceSteps
         return c;
     }
 
-    /** LFOs (old phase) and slow motions (new phase), once per sample before the voices. */
-    inline SampleModulation advanceModulators (SynthEngine& engine, const BlockValues& b) noexcept
+    /** LFOs (old phase) and slow motions (new phase), once per sample before the voices. Slow motion A moves
+        only the cutoff, which the control step reads, so its value is taken at control steps alone (its phase
+        steps every sample). */
+    inline SampleModulation advanceModulators (SynthEngine& engine, const BlockValues& b, bool controlStep) noexcept
     {
         const auto sr = engine.currentSampleRate;
         SampleModulation mod;
@@ -91,7 +93,9 @@ namespace VoiceSteps
 
         engine.slowMotionPhaseA += (double) b.slowRateA * twoPi / sr;
         wrapPhase (engine.slowMotionPhaseA);
-        mod.slowA = (float) (0.28 * std::sin (0.41 * engine.slowMotionPhaseA + 1.2) + 0.72 * std::sin (engine.slowMotionPhaseA));
+
+        if (controlStep)
+            mod.slowA = (float) (0.28 * std::sin (0.41 * engine.slowMotionPhaseA + 1.2) + 0.72 * std::sin (engine.slowMotionPhaseA));
 
         mod.lfo1Value = l1 * b.motionDepth;
         mod.lfo2Value = l2 * b.motionDepth;
