@@ -39,11 +39,6 @@ namespace NoiseSource
         return std::min (1.0f, std::max (-1.0f, 0.2f * (pink[0] + pink[1] + pink[2] + 0.1848f * w)));
     }
 
-    inline float nextPinkNoise (juce::uint32& state, float (&pink)[3]) noexcept
-    {
-        return pinkFromWhite (nextWhiteNoise (state), pink);
-    }
-
     /** pinkFromWhite over `count` white values in a row, four at a time. Each of the three one-pole filters
         p[k] = a·p[k − 1] + b·w[k] runs as a prefix scan (p[k] from the four inputs up to k and the state before
         them, with the powers of a), so the values differ from the one-by-one filter by rounding only. */

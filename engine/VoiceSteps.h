@@ -11,8 +11,8 @@
 /*  The steps of a sample by their plain formulas: the global modulators, a voice's modulation and control step,
     the engine-wide noise, the voice filter, the gate and amplitude followers, the free test, and the sparkle
     and master stage. The plain render runs them all, for every voice in turn at each sample; the vector render
-    takes from here what stays scalar there (modulators, envelopes, the shared noise, gate and amplitude, the
-    free test, sparkle and master) and runs the rest in its kernel (RenderKernel.h). */
+    takes from here what stays scalar there (the modulators, the shared noise, sparkle and master) and runs the
+    rest in its kernels (RenderKernel.h). */
 namespace VoiceSteps
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
