@@ -117,14 +117,12 @@ LANE_INLINE Lanes triangleWave (Lanes phi)
     return splat (1.0f) - splat (4.0f) * absolute (fraction (phi * splat (inverseTwoPi)) - splat (0.5f));
 }
 
-/** sin 2φ = 2sc, sin 3φ = s(3 − 4s²), sin 4φ = 2·sin 2φ·(1 − 2s²). */
+/** The soft saw 0.12·sin 2φ + 0.58·sin φ + (0.16/3)·sin 3φ + 0.025·sin 4φ from s = sin φ and c = cos φ: with
+    sin 2φ = 2sc, sin 3φ = s(3 − 4s²) and sin 4φ = 4sc(1 − 2s²) it is s·(0.74 − (0.64/3)·s²) + sc·(0.34 − 0.2·s²). */
 LANE_INLINE Lanes softSawFromSinCos (Lanes s, Lanes c)
 {
-    const Lanes s2 = splat (2.0f) * s * c;
     const Lanes ss = s * s;
-    const Lanes s3 = s * (splat (3.0f) - splat (4.0f) * ss);
-    const Lanes s4 = splat (2.0f) * s2 * (splat (1.0f) - splat (2.0f) * ss);
-    return splat (0.12f) * s2 + splat (0.58f) * s + splat (0.16f / 3.0f) * s3 + splat (0.025f) * s4;
+    return multiplyAdd (s, multiplyAdd (splat (-0.64f / 3.0f), ss, splat (0.74f)), s * c * multiplyAdd (splat (-0.2f), ss, splat (0.34f)));
 }
 
 LANE_INLINE Lanes softSawWave (Lanes phi)
@@ -137,8 +135,8 @@ LANE_INLINE Lanes softSawWave (Lanes phi)
 /** tanh (1.7·(sin φ − 0.42·sin (φ + kπ))) with cos kπ and sin kπ given. */
 LANE_INLINE Lanes shapedFromSinCos (Lanes s, Lanes c, float cosKPi, float sinKPi)
 {
-    const Lanes shifted = s * splat (cosKPi) + c * splat (sinKPi);
-    return hyperbolicTangent (splat (1.7f) * (s - splat (0.42f) * shifted));
+    // 1.7·(s − 0.42·(s·cos kπ + c·sin kπ)), gathered by s and c
+    return hyperbolicTangent (multiplyAdd (s, splat (1.7f * (1.0f - 0.42f * cosKPi)), c * splat (-1.7f * 0.42f * sinKPi)));
 }
 
 LANE_INLINE float clampUnit (float x)   { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }

@@ -39,9 +39,42 @@ namespace NoiseSource
         return std::min (1.0f, std::max (-1.0f, 0.2f * (pink[0] + pink[1] + pink[2] + 0.1848f * w)));
     }
 
-    inline float nextPinkNoise (juce::uint32& state, float (&pink)[3]) noexcept
+    /** pinkFromWhite over `count` white values in a row, four at a time. Each of the three one-pole filters
+        p[k] = a·p[k − 1] + b·w[k] runs as a prefix scan (p[k] from the four inputs up to k and the state before
+        them, with the powers of a), so the values differ from the one-by-one filter by rounding only. */
+    inline void pinkStretch (float (&pink)[3], const float* white, float* out, int count) noexcept
     {
-        return pinkFromWhite (nextWhiteNoise (state), pink);
+        typedef float Four __attribute__ ((vector_size (16)));
+        typedef int Pick __attribute__ ((vector_size (16)));
+        static constexpr float a[3] = { 0.99765f, 0.963f, 0.57f };
+        static constexpr float b[3] = { 0.099046f, 0.2965164f, 1.0526913f };
+        const Four zero {};
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+        {
+            Four w;
+            __builtin_memcpy (&w, white + i, sizeof (w));
+            Four sum = w * 0.1848f;
+
+            for (int k = 0; k < 3; ++k)
+            {
+                const float a1 = a[k], a2 = a1 * a1, a3 = a2 * a1, a4 = a2 * a2;
+                Four x = w * b[k];
+                x += a1 * __builtin_shuffle (zero, x, Pick { 0, 4, 5, 6 });     // x[j] + a·x[j − 1]
+                x += a2 * __builtin_shuffle (zero, x, Pick { 0, 1, 4, 5 });     // then + a²·(the two before)
+                x += Four { a1, a2, a3, a4 } * pink[k];                          // and the state before the four
+                pink[k] = x[3];
+                sum += x;
+            }
+
+            const Four p = 0.2f * sum;
+            const Four limited = p < -1.0f ? Four {} - 1.0f : (p > 1.0f ? Four {} + 1.0f : p);
+            __builtin_memcpy (out + i, &limited, sizeof (limited));
+        }
+
+        for (; i < count; ++i)
+            out[i] = pinkFromWhite (white[i], pink);
     }
 
     /** Four xorshift32 steps at once. A step only shifts and XORs bits, so four steps of a state are the XOR of
@@ -87,42 +120,56 @@ namespace NoiseSource
         return x;
     }
 
-    /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `states`
-        is working memory of at least `count` entries. */
-    inline void fillWhiteNoise (juce::uint32& state, float* values, juce::uint32* states, int count) noexcept
+    /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `links`
+        is working memory of at least count / 4 + 4 entries. */
+    inline void fillWhiteNoise (juce::uint32& state, float* values, juce::uint32* links, int count) noexcept
     {
         typedef juce::uint32 Four __attribute__ ((vector_size (16)));
-        auto x = state;
-        const int links = count / 4;
+        typedef float FourValues __attribute__ ((vector_size (16)));
+        typedef int Pick __attribute__ ((vector_size (16)));
+        const int groups = count / 4;
 
-        // The chain runs four steps per table look-up; every fourth state is a link of it.
-        for (int j = 0; j < links; ++j)
-            states[4 * j + 3] = x = fourSteps (x);
+        // The chain runs four steps per table look-up: links[j] is the state before group j of four.
+        links[0] = state;
 
-        // The three states after each link (and after the start), four links at a time.
-        for (int j = 0; j < links; j += 4)
+        for (int j = 0; j < groups; ++j)
+            links[j + 1] = fourSteps (links[j]);
+
+        for (int j = groups + 1; j < groups + 4; ++j)
+            links[j] = 0;
+
+        // The states inside four groups at once, turned so that each group's four states lie together.
+        auto mapped = [] (Four x)
         {
-            Four link;
+            return __builtin_convertvector ((Four) (x & 0xFFFFFFu), FourValues) / 8388607.5f - 1.0f;
+        };
 
-            for (int i = 0; i < 4; ++i)
-                link[i] = j + i == 0 ? state : (j + i < links ? states[4 * (j + i) - 1] : 0u);
+        for (int j = 0; j < groups; j += 4)
+        {
+            Four link, next;
+            __builtin_memcpy (&link, links + j, sizeof (link));
+            __builtin_memcpy (&next, links + j + 1, sizeof (next));
+            const Four a = stepFour (link), b = stepFour (a), c = stepFour (b);
+            const Four t0 = __builtin_shuffle (a, b, Pick { 0, 4, 1, 5 }), t1 = __builtin_shuffle (a, b, Pick { 2, 6, 3, 7 });
+            const Four t2 = __builtin_shuffle (c, next, Pick { 0, 4, 1, 5 }), t3 = __builtin_shuffle (c, next, Pick { 2, 6, 3, 7 });
+            const Four group[4] = { __builtin_shuffle (t0, t2, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t0, t2, Pick { 2, 3, 6, 7 }),
+                                    __builtin_shuffle (t1, t3, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t1, t3, Pick { 2, 3, 6, 7 }) };
 
-            const Four first = stepFour (link), second = stepFour (first), third = stepFour (second);
-
-            for (int i = 0; i < 4 && j + i < links; ++i)
+            for (int i = 0; i < 4 && j + i < groups; ++i)
             {
-                states[4 * (j + i)] = first[i];
-                states[4 * (j + i) + 1] = second[i];
-                states[4 * (j + i) + 2] = third[i];
+                const FourValues v = mapped (group[i]);
+                __builtin_memcpy (values + 4 * (j + i), &v, sizeof (v));
             }
         }
 
-        for (int i = 4 * links; i < count; ++i)
-            states[i] = x = step (x);
+        auto x = links[groups];
+
+        for (int i = 4 * groups; i < count; ++i)
+        {
+            x = step (x);
+            values[i] = whiteFromState (x);
+        }
 
         state = x;
-
-        for (int i = 0; i < count; ++i)
-            values[i] = whiteFromState (states[i]);
     }
 }

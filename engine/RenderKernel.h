@@ -151,11 +151,6 @@ namespace
         return joinHalves (__builtin_convertvector (w.low, HalfLanes), __builtin_convertvector (w.high, HalfLanes));
     }
 
-    LANE_INLINE Wide widen (Lanes x)
-    {
-        return { __builtin_convertvector (lowHalf (x), Doubles), __builtin_convertvector (highHalf (x), Doubles) };
-    }
-
     LANE_INLINE Doubles wrapOnce (Doubles p)
     {
         const DoubleMask beyond = p >= splatDouble (twoPiDouble);
@@ -550,9 +545,10 @@ namespace
         const Lanes drift = load (v.driftValue + f);
         const Lanes walk = load (v.textureWalk + f);
         const Lanes env3 = load (v.env3Level + f);
-        const Wide texturePhase = loadWide (v.texturePhase + f);
-        const Wide randomOffset = loadWide (v.randomOffset + f);
-        const Lanes randomOffsetSingle = load (v.randomOffsetSingle + f);
+        // Each double phase converted once; the arguments built from them differ from the plain render's
+        // double-precision sums by rounding only.
+        const Lanes texturePhase = narrow (loadWide (v.texturePhase + f));
+        const Lanes randomOffset = load (v.randomOffset + f);
 
         const Lanes sub = k.subOn ? triangleWave (narrow (loadWide (v.layerPhases[3] + f))) * splat (k.subLevel) : zero;
 
@@ -560,13 +556,13 @@ namespace
 
         if (k.fifthOn)
         {
-            const Wide phase = loadWide (v.layerPhases[2] + f);
-            fifth = (splat (0.1f) * triangleWave (narrow (wide (2.01) * phase + wide (1.7)))
-                     + splat (0.22f) * softSawWave (narrow (wide (0.503) * phase + wide (0.9)))
-                     + splat (0.62f) * sine (narrow (phase))) * splat (k.fifthLevel);
+            const Lanes phase = narrow (loadWide (v.layerPhases[2] + f));
+            fifth = (splat (0.1f) * triangleWave (multiplyAdd (splat (2.01f), phase, splat (1.7f)))
+                     + splat (0.22f) * softSawWave (multiplyAdd (splat (0.503f), phase, splat (0.9f)))
+                     + splat (0.62f) * sine (phase)) * splat (k.fifthLevel);
         }
 
-        const Lanes haze = k.hazeOn ? (splat (0.7f) + splat (0.3f) * sine (narrow (wide (0.43) * texturePhase + wide (2.0))))
+        const Lanes haze = k.hazeOn ? (splat (0.7f) + splat (0.3f) * sine (multiplyAdd (splat (0.43f), texturePhase, splat (2.0f))))
                                       * (splat (k.hazeLevel) * walk)
                                     : zero;
 
@@ -574,10 +570,10 @@ namespace
 
         if (k.auraOn)
         {
-            const Wide motion = loadWide (v.layerPhases[5] + f);
-            const Lanes sway = splat (0.5f) * sine (narrow (widen (splat (0.9f) * drift) + motion)) + splat (0.5f);
+            const Lanes motion = narrow (loadWide (v.layerPhases[5] + f));
+            const Lanes sway = splat (0.5f) * sine (multiplyAdd (splat (0.9f), drift, motion)) + splat (0.5f);
             const Lanes morph = (splat (0.22f) * sway + (splat (k.auraMorphBase) + splat (0.12f) * slowB)) * splat (k.auraMorph);
-            const Lanes vM = characterWave (k.auraShapeM, narrow (loadWide (v.auraPhaseShift + f) + loadWide (v.layerPhases[4] + f)),
+            const Lanes vM = characterWave (k.auraShapeM, load (v.auraPhaseShift + f) + narrow (loadWide (v.layerPhases[4] + f)),
                                             (splat (0.14f) * sway + splat (0.86f)) * splat (k.auraJ), k);
             const Lanes vN = characterWave (k.auraShapeN, narrow (loadWide (v.layerPhases[0] + f)), splat (k.auraJ), k);
             const Lanes scale = (splat (k.auraEnvelopeGain) * env3 + splat (0.16f)) * load (v.auraLevel + f);
@@ -591,9 +587,9 @@ namespace
             const Lanes theta = narrow (loadWide (v.layerPhases[1] + f));
             const Lanes d = limit (-1.0f, 1.0f, splat (k.glowDriftWeight) * drift + splat (0.85f) * slowB);
             const Lanes tilt = limit (0.0f, 1.0f, splat (k.glowTiltBase) + splat (0.08f) * d);
-            const Wide wobbleArgument = widen (splat (1.7f) * randomOffsetSingle)
-                                      + wide ((double) k.glowWobbleRate) * loadWide (v.layerPhases[5] + f);
-            const Lanes wob = sine (narrow (wobbleArgument)) * splat (k.glowWobbleDepth);
+            const Lanes wobbleArgument = multiplyAdd (splat (k.glowWobbleRate), narrow (loadWide (v.layerPhases[5] + f)),
+                                                      splat (1.7f) * randomOffset);
+            const Lanes wob = sine (wobbleArgument) * splat (k.glowWobbleDepth);
 
             const Lanes sum = sine (splat (3.0f) * theta + splat (0.58f) - splat (0.8f) * wob) * (splat (k.glowAmp3Base) + splat (0.2f) * wob)
                             + sine (splat (2.0f) * theta + splat (0.12f) + wob) * (splat (k.glowAmp2Base) - splat (0.06f) * tilt)
@@ -611,21 +607,21 @@ namespace
         {
             const Lanes body = (splat (0.18f) * walk + splat (0.82f) * load (v.textureState2 + f))
                              * (splat (k.airEnvelopeGain) * load (v.env2Level + f) + splat (0.14f)) * splat (k.textureAmount) * splat (k.airColourGain);
-            const Wide argument = widen (splat (2.1f) * randomOffsetSingle) + wide (0.47) * texturePhase + widen (splat (5.0f) * slowB);
-            air = (splat (0.28f) * sine (narrow (argument)) + splat (0.72f)) * body;
+            const Lanes argument = multiplyAdd (splat (0.47f), texturePhase, splat (2.1f) * randomOffset) + splat (5.0f) * slowB;
+            air = (splat (0.28f) * sine (argument) + splat (0.72f)) * body;
         }
 
         const Lanes a = load (in.ampEnvelope[n] + f);
         const Lanes amp = load (in.ampLevel[n] + f);
-        const Lanes tremolo = splat (1.0f) + sine (narrow (randomOffset + texturePhase)) * splat (k.tremoloDepth);
+        const Lanes tremolo = splat (1.0f) + sine (randomOffset + texturePhase) * splat (k.tremoloDepth);
         const Lanes sum = (tremolo * filtered + a * sub + splat (0.82f) * a * fifth + splat (0.68f) * a * haze + aura + glow + air) * amp;
 
         const Lanes y = sum - load (v.dcInput + f) + splat (0.995f) * load (v.dcOutput + f);
         store (v.dcInput + f, sum);
         store (v.dcOutput + f, y);
 
-        const Wide panArgument = wide (0.61 * in.slowPhaseB[n]) + widen (splat (2.3f) * randomOffsetSingle);
-        const Lanes pan = limit (-0.86f, 0.86f, splat (k.panDrift) * sine (narrow (panArgument))
+        const Lanes panArgument = splat ((float) (0.61 * in.slowPhaseB[n])) + splat (2.3f) * randomOffset;
+        const Lanes pan = limit (-0.86f, 0.86f, splat (k.panDrift) * sine (panArgument)
                                                     + (load (v.panOffset + f) + splat (k.panDriftWeight) * drift));
         const Lanes side = (splat (0.58f) * fifth + splat (0.72f) * haze + splat (0.86f) * aura + splat (0.55f) * air
                             + splat (0.52f) * glow + splat (0.18f) * slowB * filtered) * amp * splat (k.sideWidth);

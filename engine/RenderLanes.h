@@ -100,9 +100,8 @@ namespace RenderLanes
         alignas (32) float cutoffBase[v] {};             // cutoff·cutoffScale·2^((note − 60)·filterKeyTrack / 12)
         alignas (32) float cutoffOffsetFactor[v] {};     // 1 + cutoffOffset
         alignas (32) float velocityCutoffFactor[v] {};   // 1 + 3·velocityToFilter·velocity
-        alignas (32) double randomOffset[v] {};
-        alignas (32) float randomOffsetSingle[v] {};
-        alignas (32) double auraPhaseShift[v] {};        // π·auraPhaseOffset
+        alignas (32) float randomOffset[v] {};
+        alignas (32) float auraPhaseShift[v] {};         // π·auraPhaseOffset
         alignas (32) int auraOn[v] {};                   // all bits set while its aura sounds, else 0
         alignas (32) float auraLevel[v] {};              // m
         alignas (32) float panOffset[v] {};              // (randomOffset + panOffset)·panSpread

@@ -11,7 +11,8 @@ struct LfoContributions
 
 struct SampleModulation
 {
-    float lfo1Value = 0.0f, lfo2Value = 0.0f, slowA = 0.0f, slowB = 0.0f;
+    float lfo1Value = 0.0f, lfo2Value = 0.0f, slowB = 0.0f;
+    float slowA = 0.0f;           // taken at control steps only, the one place it is read
     double slowPhaseB = 0.0;      // slow motion B's phase after this sample's step, which the pan reads
     LfoContributions lfo;
 };

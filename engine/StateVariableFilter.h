@@ -62,7 +62,29 @@ public:
     void setState (State state) noexcept                  { s1 = state.s1; s2 = state.s2; }
     FilterCoefficients::StateVariable getCoefficients() const noexcept  { return c; }
 
+    /** processSample of a low-pass filter, without looking at the type (the noise colour filter is always one). */
+    float processLowpass (float x) noexcept     { return step (x).lowpass; }
+
     float processSample (float x) noexcept
+    {
+        const auto y = step (x);
+
+        switch (type)
+        {
+            case Type::bandpass:  return y.bandpass;
+            case Type::highpass:  return y.highpass;
+            case Type::lowpass:
+            default:              return y.lowpass;
+        }
+    }
+
+private:
+    struct Outputs
+    {
+        float lowpass, bandpass, highpass;
+    };
+
+    Outputs step (float x) noexcept
     {
         const auto g = c.g, h = c.h, R2 = c.R2;
         const auto yHP = h * (x - s1 * (g + R2) - s2);
@@ -72,17 +94,9 @@ public:
 
         const auto yLP = yBP * g + s2;
         s2 = yBP * g + yLP;
-
-        switch (type)
-        {
-            case Type::bandpass:  return yBP;
-            case Type::highpass:  return yHP;
-            case Type::lowpass:
-            default:              return yLP;
-        }
+        return { yLP, yBP, yHP };
     }
 
-private:
     void update() noexcept
     {
         c = FilterCoefficients::stateVariable (cutoffFrequency, resonance, sampleRate);
@@ -95,4 +109,45 @@ private:
     Type type = Type::lowpass;
     float cutoffFrequency = 1000.0f;
     float resonance = (float) (1.0 / std::sqrt (2.0));
+};
+
+/*  A low-pass StateVariableFilter as a state-space update: the same two integrator states, each step one product
+    with a fixed 2×2 matrix in double precision in place of JUCE's chain of seven dependent operations. The
+    same filter up to rounding; the vector render steps the engine's noise colour filter through it, once per
+    voice and sample, where that chain would set the pace. */
+class LowpassSteps
+{
+public:
+    explicit LowpassSteps (const StateVariableFilter& filter) noexcept
+    {
+        const auto c = filter.getCoefficients();
+        const double g = c.g, h = c.h, R2 = c.R2;
+        const auto state = filter.getState();
+        s1 = state.s1;
+        s2 = state.s2;
+
+        // yHP = h·(x − (g + R2)·s1 − s2), yBP = g·yHP + s1, yLP = g·yBP + s2; s1' = 2·yBP − s1, s2' = 2·yLP − s2.
+        const auto gh = g * h, k = 1.0 - gh * (g + R2);
+        outX = g * gh;        outS1 = g * k;                       outS2 = 1.0 - g * gh;
+        s1X = 2.0 * gh;       s1S1 = 1.0 - 2.0 * gh * (g + R2);    s1S2 = -2.0 * gh;
+        s2X = 2.0 * g * gh;   s2S1 = 2.0 * g * k;                  s2S2 = 1.0 - 2.0 * g * gh;
+    }
+
+    /** The low-pass output for the input. */
+    float processLowpass (float input) noexcept
+    {
+        const double x = input;
+        const double y = outX * x + outS1 * s1 + outS2 * s2;
+        const double next1 = s1X * x + s1S1 * s1 + s1S2 * s2;
+        s2 = s2X * x + s2S1 * s1 + s2S2 * s2;
+        s1 = next1;
+        return (float) y;
+    }
+
+    /** Hands the state back to the filter it came from. */
+    void putBack (StateVariableFilter& filter) const noexcept    { filter.setState ({ (float) s1, (float) s2 }); }
+
+private:
+    double s1, s2;
+    double outX, outS1, outS2, s1X, s1S1, s1S2, s2X, s2S1, s2S2;
 };

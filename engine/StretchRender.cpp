@@ -78,9 +78,8 @@ namespace
             lanes.cutoffBase[v] = r.cutoff * b.cutoffScale * keyTrackFactor (voice, ctx);
             lanes.cutoffOffsetFactor[v] = 1.0f + voice.cutoffOffset;
             lanes.velocityCutoffFactor[v] = 1.0f + 3.0f * r.velocityToFilter * voice.velocity;
-            lanes.randomOffset[v] = (double) voice.randomOffset;
-            lanes.randomOffsetSingle[v] = voice.randomOffset;
-            lanes.auraPhaseShift[v] = pi * voice.auraPhaseOffset;
+            lanes.randomOffset[v] = voice.randomOffset;
+            lanes.auraPhaseShift[v] = (float) (pi * voice.auraPhaseOffset);
 
             auto k = baseConstants;
             ToneLayers::setVoiceConstants (k, voice, b, r);
@@ -251,20 +250,22 @@ namespace
     {
         for (int n = 0; n < in.count; ++n)
         {
-            const auto mod = advanceModulators (engine, ctx.block);
+            const bool controlStep = (in.firstSample + n) % 4 == 0;
+            const auto mod = advanceModulators (engine, ctx.block, controlStep);
             in.pitch[n] = mod.lfo.pitch;
             in.pulseWidth[n] = mod.lfo.pulseWidth;
             in.lfoCutoff[n] = mod.lfo.cutoff;
             in.slowA[n] = mod.slowA;
             in.slowB[n] = mod.slowB;
             in.slowPhaseB[n] = mod.slowPhaseB;
-            in.resonanceTarget[n] = (in.firstSample + n) % 4 == 0 ? resonanceTarget (ctx, mod) : 0.0f;
+            in.resonanceTarget[n] = controlStep ? resonanceTarget (ctx, mod) : 0.0f;
         }
     }
 
     /** The engine-wide noise and breath of every rendering voice, sample by sample in voice order: the voices
         take consecutive values of one stream through one colour filter. The stream for the whole stretch is
-        drawn first, since nothing in it depends on the voices but how many render. */
+        drawn first, since nothing in it depends on the voices but how many render, and its pink values with it;
+        the pink and colour filters take forms with shorter chains of dependent steps (equal to rounding). */
     void drawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in, Scratch& s) noexcept
     {
         const auto plan = makeNoisePlan (engine.preset, b);
@@ -283,16 +284,34 @@ namespace
         }
 
         auto noise = SharedNoise::takeFrom (engine);
-        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseStates, perSample * voiceSamples);
+        const int draws = perSample * voiceSamples;
+        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseLinks, draws);
+
+        // The pink values of the stretch first, in the stream's order: the noise's pink draw, then the breath's.
+        int pinkCount = 0;
+
+        for (int draw = 0; draw < draws; draw += perSample)
+        {
+            if (plan.pink)   s.pinkWhite[pinkCount++] = s.whiteNoise[draw + (plan.white ? 1 : 0)];
+            if (plan.breath) s.pinkWhite[pinkCount++] = s.whiteNoise[draw + perSample - 1];
+        }
+
+        NoiseSource::pinkStretch (noise.pink, s.pinkWhite, s.pinkNoise, pinkCount);
 
         withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
         {
             const float* values = s.whiteNoise;
+            const float* pinkValues = s.pinkNoise;
+            LowpassSteps colour (noise.colour);
             auto nextWhite = [&values] { return *values++; };
+            auto pinkOf = [&pinkValues] (float) { return *pinkValues++; };
+            auto colourOf = [&colour] (float x) { return colour.processLowpass (x); };
 
             for (int n = 0; n < in.count; ++n)
                 for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1)
-                    in.noise[n][__builtin_ctz (bits)] = noiseAndBreathOf<white, pink, breath> (noise, plan, nextWhite);
+                    in.noise[n][__builtin_ctz (bits)] = noiseAndBreathOf<white, pink, breath> (plan, nextWhite, pinkOf, colourOf);
+
+            colour.putBack (noise.colour);
         });
 
         noise.putBack (engine);

@@ -7,10 +7,11 @@ struct BlockValues;
 
 /*  The vector render: the same steps as the plain render, with the voices gathered into lanes for the block
     (RenderLanes::VoiceLanes) and advanced all together, eight to a vector, a stretch of samples at a time.
-    What the voices share keeps its order: for each stretch a first pass walks the samples across the voices in
-    index order for everything that is engine-wide or decides which voices sound (both envelopes, the one noise
-    stream, gate and amplitude, the free test); then the kernel runs every sounding voice through the stretch
-    and sums them in voice order, and the sums go through the sparkle and the master stage sample by sample. */
+    For each stretch: the global modulators sample by sample; the envelopes, gate, amplitude and free test of
+    all voices, which decide which voices render each sample; then the one engine-wide noise stream, which the
+    rendering voices take in turn, sample by sample in voice order; then the kernel runs every rendering voice
+    through the stretch and sums them in voice order, and the sums go through the sparkle and the master stage
+    sample by sample. */
 namespace StretchRender
 {
     /** Working memory, kept by the engine so that the render never allocates. */
@@ -22,7 +23,8 @@ namespace StretchRender
         RenderLanes::VoiceLanes lanes;
         RenderLanes::StretchInputs stretch;
         float whiteNoise[maxWhiteNoise] {};
-        unsigned noiseStates[maxWhiteNoise] {};
+        unsigned noiseLinks[maxWhiteNoise / 4 + 4] {};
+        float pinkWhite[maxWhiteNoise / 2] {}, pinkNoise[maxWhiteNoise / 2] {};
     };
 
     /** Renders a block through the given kernels, adding into the channels. Returns false, having changed

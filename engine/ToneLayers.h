@@ -13,7 +13,8 @@
     One sample of the layers is four steps. `advanceWalks` draws the haze and air noise from the voice's own
     stream (which the drift walk shares, so these keep their place in the sample), `advancePhases` moves the
     phases, `inputsOf` takes the arguments of every sine and shape, and `evaluate` turns those into the layer
-    values through the plain formulas; the vector kernel does the last step for many samples at once. */
+    values through the plain formulas. The vector kernel does the same steps for many voices at once, with the
+    constants and increments made here. */
 namespace ToneLayers
 {
     struct Values

@@ -43,7 +43,7 @@ namespace
 
         for (int sample = 0; sample < numSamples; ++sample)
         {
-            const auto mod = advanceModulators (engine, b);
+            const auto mod = advanceModulators (engine, b, sample % 4 == 0);
             float left = 0.0f, right = 0.0f;
             bool audible = false;
 
@@ -137,7 +137,7 @@ void SynthEngine::renderVoices (juce::AudioBuffer<float>& buffer) noexcept
 
 float SynthEngine::advanceLfo1() noexcept
 {
-    const auto value = (float) std::sin (lfo1Phase);
+    const auto value = std::sin ((float) lfo1Phase);   // single precision, of the phase before the step
     lfo1Phase += (double) preset.lfo1Rate * VoiceSteps::twoPi / currentSampleRate;
     VoiceSteps::wrapPhase (lfo1Phase);
     return value;
@@ -145,7 +145,7 @@ float SynthEngine::advanceLfo1() noexcept
 
 float SynthEngine::advanceLfo2() noexcept
 {
-    const auto value = (float) std::sin (lfo2Phase);
+    const auto value = std::sin ((float) lfo2Phase);
     lfo2Phase += (double) preset.lfo2Rate * VoiceSteps::twoPi / currentSampleRate;
     VoiceSteps::wrapPhase (lfo2Phase);
     return value;

@@ -11,8 +11,8 @@
 /*  The steps of a sample by their plain formulas: the global modulators, a voice's modulation and control step,
     the engine-wide noise, the voice filter, the gate and amplitude followers, the free test, and the sparkle
     and master stage. The plain render runs them all, for every voice in turn at each sample; the vector render
-    takes from here what stays scalar there (modulators, envelopes, the shared noise, gate and amplitude, the
-    free test, sparkle and master) and runs the rest in its kernel (RenderKernel.h). */
+    takes from here what stays scalar there (the modulators, the shared noise, sparkle and master) and runs the
+    rest in its kernels (RenderKernel.h). */
 namespace VoiceSteps
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
@@ -71,8 +71,10 @@ namespace VoiceSteps
         return c;
     }
 
-    /** LFOs (old phase) and slow motions (new phase), once per sample before the voices. */
-    inline SampleModulation advanceModulators (SynthEngine& engine, const BlockValues& b) noexcept
+    /** LFOs (old phase) and slow motions (new phase), once per sample before the voices. Slow motion A moves
+        only the cutoff, which the control step reads, so its value is taken at control steps alone (its phase
+        steps every sample). */
+    inline SampleModulation advanceModulators (SynthEngine& engine, const BlockValues& b, bool controlStep) noexcept
     {
         const auto sr = engine.currentSampleRate;
         SampleModulation mod;
@@ -91,7 +93,9 @@ namespace VoiceSteps
 
         engine.slowMotionPhaseA += (double) b.slowRateA * twoPi / sr;
         wrapPhase (engine.slowMotionPhaseA);
-        mod.slowA = (float) (0.28 * std::sin (0.41 * engine.slowMotionPhaseA + 1.2) + 0.72 * std::sin (engine.slowMotionPhaseA));
+
+        if (controlStep)
+            mod.slowA = (float) (0.28 * std::sin (0.41 * engine.slowMotionPhaseA + 1.2) + 0.72 * std::sin (engine.slowMotionPhaseA));
 
         mod.lfo1Value = l1 * b.motionDepth;
         mod.lfo2Value = l2 * b.motionDepth;
@@ -295,9 +299,10 @@ namespace VoiceSteps
     }
 
     /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in turn)
-        and of the breath, drawing its white values from `nextWhite`; the parts drawn are fixed when compiling. */
-    template <bool white, bool pink, bool breath, typename NextWhite>
-    float noiseAndBreathOf (SharedNoise& shared, const NoisePlan& plan, NextWhite&& nextWhite) noexcept
+        and of the breath: white values from `nextWhite`, pink from `pinkOf` (given the white value it filters)
+        and the colour filter's low-pass from `colour`; the parts drawn are fixed when compiling. */
+    template <bool white, bool pink, bool breath, typename NextWhite, typename PinkOf, typename Colour>
+    float noiseAndBreathOf (const NoisePlan& plan, NextWhite&& nextWhite, PinkOf&& pinkOf, Colour&& colour) noexcept
     {
         float noise = 0.0f;
 
@@ -309,9 +314,9 @@ namespace VoiceSteps
                 n = plan.whiteMix * nextWhite();
 
             if constexpr (pink)
-                n += plan.pinkMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
+                n += plan.pinkMix * pinkOf (nextWhite());
 
-            const auto y = shared.colour.processSample (plan.colourGain * n);
+            const auto y = colour (plan.colourGain * n);
             noise = 0.09f * std::min (1.0f, std::max (-1.0f, y));
         }
 
@@ -322,7 +327,7 @@ namespace VoiceSteps
         else
         {
             const auto w = nextWhite();
-            const auto p = NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
+            const auto p = pinkOf (nextWhite());
             return noise + (0.44f * p + 0.56f * w) * plan.breathLevel;
         }
     }
@@ -353,7 +358,10 @@ namespace VoiceSteps
 
         withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
         {
-            value = noiseAndBreathOf<white, pink, breath> (shared, plan, [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); });
+            value = noiseAndBreathOf<white, pink, breath> (plan,
+                [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); },
+                [&shared] (float w) { return NoiseSource::pinkFromWhite (w, shared.pink); },
+                [&shared] (float x) { return shared.colour.processLowpass (x); });   // always a low-pass (setNoiseFilterCutoff)
         });
 
         return value;

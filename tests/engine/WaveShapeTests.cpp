@@ -117,8 +117,8 @@ TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
     {
         juce::uint32 single = 0x2468ACE1u, stretch = single;
         std::vector<float> values ((size_t) count + 1);
-        std::vector<juce::uint32> states ((size_t) count + 1);
-        NoiseSource::fillWhiteNoise (stretch, values.data(), states.data(), count);
+        std::vector<juce::uint32> links ((size_t) count / 4 + 4);
+        NoiseSource::fillWhiteNoise (stretch, values.data(), links.data(), count);
 
         for (int i = 0; i < count; ++i)
             ASSERT_EQ (values[(size_t) i], NoiseSource::nextWhiteNoise (single)) << "value " << i << " of " << count;
@@ -171,6 +171,27 @@ TEST (Envelope, MatchesJucesAdsrBitForBit)
     }
 }
 
+TEST (NoiseSource, PinkStretchIsThePinkFilterToRounding)
+{
+    for (const int count : { 1, 4, 7, 64, 2047 })
+    {
+        juce::uint32 seed = 0x13579BDFu;
+        std::vector<float> white ((size_t) count), stretch ((size_t) count);
+
+        for (auto& w : white)
+            w = NoiseSource::nextWhiteNoise (seed);
+
+        float onePink[3] { 0.3f, -0.2f, 0.1f }, stretchPink[3] { 0.3f, -0.2f, 0.1f };
+        NoiseSource::pinkStretch (stretchPink, white.data(), stretch.data(), count);
+
+        for (int i = 0; i < count; ++i)
+            ASSERT_NEAR (stretch[(size_t) i], NoiseSource::pinkFromWhite (white[(size_t) i], onePink), 1.0e-6f) << i << " of " << count;
+
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR (stretchPink[k], onePink[k], 1.0e-5f);
+    }
+}
+
 TEST (StateVariableFilter, MatchesJucesFilterBitForBit)
 {
     using Type = juce::dsp::StateVariableTPTFilterType;
@@ -220,6 +241,51 @@ TEST (StateVariableFilter, MatchesJucesFilterBitForBit)
                 ASSERT_EQ (ours.processSample (x), expected) << "sample " << i;
                 ASSERT_EQ (together.processSample (x), expected) << "sample " << i;
                 ASSERT_EQ (copied.processSample (x), expected) << "sample " << i;
+            }
+        }
+    }
+}
+
+TEST (StateVariableFilter, LowpassStepsAreTheFilterToRounding)
+{
+    for (const double sampleRate : { 22050.0, 48000.0, 192000.0 })
+    {
+        for (const float cutoff : { 20.0f, 500.0f, 9000.0f, 0.49f * (float) sampleRate })
+        {
+            for (const float resonance : { 0.7f, 2.35f })
+            {
+                StateVariableFilter filter;
+                filter.prepare ({ sampleRate, 512, 1 });
+                filter.setCutoffAndResonance (cutoff, resonance);
+                juce::uint32 seed = 0x2468ACE1u;
+
+                for (int i = 0; i < 1000; ++i)      // some state to start from
+                    filter.processSample (NoiseSource::nextWhiteNoise (seed));
+
+                // JUCE's steps in double precision from the same coefficients and state: the float filter itself
+                // rounds too coarsely to be the yardstick near Nyquist.
+                const auto c = filter.getCoefficients();
+                double s1 = filter.getState().s1, s2 = filter.getState().s2;
+                LowpassSteps steps (filter);
+                double worst = 0.0;
+
+                for (int i = 0; i < 20000; ++i)
+                {
+                    const double x = NoiseSource::nextWhiteNoise (seed);
+                    const double yHP = c.h * (x - s1 * ((double) c.g + c.R2) - s2);
+                    const double yBP = yHP * c.g + s1;
+                    s1 = yHP * c.g + yBP;
+                    const double yLP = yBP * c.g + s2;
+                    s2 = yBP * c.g + yLP;
+                    worst = std::max (worst, std::abs ((double) steps.processLowpass ((float) x) - yLP) / (1.0 + std::abs (yLP)));
+                }
+
+                EXPECT_LT (worst, 1.0e-6) << sampleRate << " Hz, cutoff " << cutoff << ", resonance " << resonance;
+
+                // Handed back, the filter carries on from that state.
+                steps.putBack (filter);
+                EXPECT_NEAR (filter.getState().s1, s1, 1.0e-5 * (1.0 + std::abs (s1)));
+                EXPECT_NEAR (filter.getState().s2, s2, 1.0e-5 * (1.0 + std::abs (s2)));
             }
         }
     }
