@@ -45,7 +45,6 @@ namespace NoiseSource
     inline void pinkStretch (float (&pink)[3], const float* white, float* out, int count) noexcept
     {
         typedef float Four __attribute__ ((vector_size (16)));
-        typedef int Pick __attribute__ ((vector_size (16)));
         static constexpr float a[3] = { 0.99765f, 0.963f, 0.57f };
         static constexpr float b[3] = { 0.099046f, 0.2965164f, 1.0526913f };
         const Four zero {};
@@ -61,8 +60,8 @@ namespace NoiseSource
             {
                 const float a1 = a[k], a2 = a1 * a1, a3 = a2 * a1, a4 = a2 * a2;
                 Four x = w * b[k];
-                x += a1 * __builtin_shuffle (zero, x, Pick { 0, 4, 5, 6 });     // x[j] + a·x[j − 1]
-                x += a2 * __builtin_shuffle (zero, x, Pick { 0, 1, 4, 5 });     // then + a²·(the two before)
+                x += a1 * __builtin_shufflevector (zero, x, 0, 4, 5, 6);     // x[j] + a·x[j − 1]
+                x += a2 * __builtin_shufflevector (zero, x, 0, 1, 4, 5);     // then + a²·(the two before)
                 x += Four { a1, a2, a3, a4 } * pink[k];                          // and the state before the four
                 pink[k] = x[3];
                 sum += x;
@@ -126,7 +125,6 @@ namespace NoiseSource
     {
         typedef juce::uint32 Four __attribute__ ((vector_size (16)));
         typedef float FourValues __attribute__ ((vector_size (16)));
-        typedef int Pick __attribute__ ((vector_size (16)));
         const int groups = count / 4;
 
         // The chain runs four steps per table look-up: links[j] is the state before group j of four.
@@ -150,10 +148,10 @@ namespace NoiseSource
             __builtin_memcpy (&link, links + j, sizeof (link));
             __builtin_memcpy (&next, links + j + 1, sizeof (next));
             const Four a = stepFour (link), b = stepFour (a), c = stepFour (b);
-            const Four t0 = __builtin_shuffle (a, b, Pick { 0, 4, 1, 5 }), t1 = __builtin_shuffle (a, b, Pick { 2, 6, 3, 7 });
-            const Four t2 = __builtin_shuffle (c, next, Pick { 0, 4, 1, 5 }), t3 = __builtin_shuffle (c, next, Pick { 2, 6, 3, 7 });
-            const Four group[4] = { __builtin_shuffle (t0, t2, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t0, t2, Pick { 2, 3, 6, 7 }),
-                                    __builtin_shuffle (t1, t3, Pick { 0, 1, 4, 5 }), __builtin_shuffle (t1, t3, Pick { 2, 3, 6, 7 }) };
+            const Four t0 = __builtin_shufflevector (a, b, 0, 4, 1, 5), t1 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
+            const Four t2 = __builtin_shufflevector (c, next, 0, 4, 1, 5), t3 = __builtin_shufflevector (c, next, 2, 6, 3, 7);
+            const Four group[4] = { __builtin_shufflevector (t0, t2, 0, 1, 4, 5), __builtin_shufflevector (t0, t2, 2, 3, 6, 7),
+                                    __builtin_shufflevector (t1, t3, 0, 1, 4, 5), __builtin_shufflevector (t1, t3, 2, 3, 6, 7) };
 
             for (int i = 0; i < 4 && j + i < groups; ++i)
             {
