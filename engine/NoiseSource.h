@@ -76,13 +76,14 @@ namespace NoiseSource
             out[i] = pinkFromWhite (white[i], pink);
     }
 
-    /** Four xorshift32 steps at once. A step only shifts and XORs bits, so four steps of a state are the XOR of
-        four steps of each of its bytes alone, which a table holds: exactly step (step (step (step (x)))), with
-        four independent look-ups in place of twelve dependent shifts. */
-    class FourSteps
+    /** A fixed number of xorshift32 steps at once. A step only shifts and XORs bits, so `steps` steps of a
+        state are the XOR of `steps` steps of each of its bytes alone, which a table holds: exactly that many
+        calls of step, with four independent look-ups in place of a chain of dependent shifts. */
+    template <int steps>
+    class JumpTable
     {
     public:
-        constexpr FourSteps() noexcept
+        constexpr JumpTable() noexcept
         {
             for (int byte = 0; byte < 4; ++byte)
             {
@@ -90,7 +91,7 @@ namespace NoiseSource
                 {
                     auto x = value << (8 * byte);
 
-                    for (int i = 0; i < 4; ++i)
+                    for (int i = 0; i < steps; ++i)
                         x = step (x);
 
                     table[byte][value] = x;
@@ -107,7 +108,8 @@ namespace NoiseSource
         juce::uint32 table[4][256] {};
     };
 
-    inline constexpr FourSteps fourSteps {};
+    inline constexpr JumpTable<4> fourSteps {};
+    inline constexpr JumpTable<16> sixteenSteps {};
 
     /** One step of four states at once. */
     template <typename Four>
@@ -127,11 +129,16 @@ namespace NoiseSource
         typedef float FourValues __attribute__ ((vector_size (16)));
         const int groups = count / 4;
 
-        // The chain runs four steps per table look-up: links[j] is the state before group j of four.
+        // links[j] is the state before group j of four. The one chain that cannot run in parallel jumps sixteen
+        // steps per look-up; the links between its stops then follow, independently of each other's stops.
         links[0] = state;
 
-        for (int j = 0; j < groups; ++j)
-            links[j + 1] = fourSteps (links[j]);
+        for (int j = 0; j + 4 <= groups; j += 4)
+            links[j + 4] = sixteenSteps (links[j]);
+
+        for (int j = 0; j < groups; j += 4)
+            for (int i = 1; i < 4 && j + i <= groups; ++i)
+                links[j + i] = fourSteps (links[j + i - 1]);
 
         for (int j = groups + 1; j < groups + 4; ++j)
             links[j] = 0;

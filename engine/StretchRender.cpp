@@ -263,9 +263,9 @@ namespace
     }
 
     /** The engine-wide noise and breath of every rendering voice, sample by sample in voice order: the voices
-        take consecutive values of one stream through one colour filter. The stream for the whole stretch is
-        drawn first, since nothing in it depends on the voices but how many render, and its pink values with it;
-        the pink and colour filters take forms with shorter chains of dependent steps (equal to rounding). */
+        take consecutive values of one stream through one colour filter. Nothing in the stream depends on the
+        voices but how many render, so each stage runs over the whole stretch in turn (white values, pink
+        values, colour filter) in forms with short chains of dependent steps, equal to rounding. */
     void drawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in, Scratch& s) noexcept
     {
         const auto plan = makeNoisePlan (engine.preset, b);
@@ -284,35 +284,56 @@ namespace
         }
 
         auto noise = SharedNoise::takeFrom (engine);
-        const int draws = perSample * voiceSamples;
-        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseLinks, draws);
+        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseLinks, perSample * voiceSamples);
 
-        // The pink values of the stretch first, in the stream's order: the noise's pink draw, then the breath's.
+        // A voice's sample draws, in this order: the noise's white, the white its pink filters, the breath's
+        // white, the white the breath's pink filters (each where the plan has that part).
+        const int pinkDraw = plan.white ? 1 : 0;
+        const int breathDraw = pinkDraw + (plan.pink ? 1 : 0);
+        const int pinksPerSample = (plan.pink ? 1 : 0) + (plan.breath ? 1 : 0);
         int pinkCount = 0;
 
-        for (int draw = 0; draw < draws; draw += perSample)
+        for (int i = 0; i < voiceSamples; ++i)
         {
-            if (plan.pink)   s.pinkWhite[pinkCount++] = s.whiteNoise[draw + (plan.white ? 1 : 0)];
-            if (plan.breath) s.pinkWhite[pinkCount++] = s.whiteNoise[draw + perSample - 1];
+            const float* draws = s.whiteNoise + i * perSample;
+            if (plan.pink)   s.pinkWhite[pinkCount++] = draws[pinkDraw];
+            if (plan.breath) s.pinkWhite[pinkCount++] = draws[breathDraw + 1];
         }
 
         NoiseSource::pinkStretch (noise.pink, s.pinkWhite, s.pinkNoise, pinkCount);
 
-        withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
+        const bool coloured = plan.white || plan.pink;
+
+        if (coloured)
         {
-            const float* values = s.whiteNoise;
-            const float* pinkValues = s.pinkNoise;
-            LowpassSteps colour (noise.colour);
-            auto nextWhite = [&values] { return *values++; };
-            auto pinkOf = [&pinkValues] (float) { return *pinkValues++; };
-            auto colourOf = [&colour] (float x) { return colour.processLowpass (x); };
+            for (int i = 0; i < voiceSamples; ++i)
+            {
+                float x = 0.0f;
+                if (plan.white) x = plan.whiteMix * s.whiteNoise[i * perSample];
+                if (plan.pink)  x += plan.pinkMix * s.pinkNoise[i * pinksPerSample];
+                s.colourInput[i] = plan.colourGain * x;
+            }
 
-            for (int n = 0; n < in.count; ++n)
-                for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1)
-                    in.noise[n][__builtin_ctz (bits)] = noiseAndBreathOf<white, pink, breath> (plan, nextWhite, pinkOf, colourOf);
-
+            LowpassSteps colour (noise.colour);   // the colour filter is always a low-pass (setNoiseFilterCutoff)
+            colour.processLowpass (s.colourInput, s.colourOutput, voiceSamples);
             colour.putBack (noise.colour);
-        });
+        }
+
+        int i = 0;
+
+        for (int n = 0; n < in.count; ++n)
+        {
+            for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1, ++i)
+            {
+                float value = coloured ? 0.09f * std::min (1.0f, std::max (-1.0f, s.colourOutput[i])) : 0.0f;
+
+                if (plan.breath)
+                    value += (0.44f * s.pinkNoise[i * pinksPerSample + pinksPerSample - 1] + 0.56f * s.whiteNoise[i * perSample + breathDraw])
+                           * plan.breathLevel;
+
+                in.noise[n][__builtin_ctz (bits)] = value;
+            }
+        }
 
         noise.putBack (engine);
     }

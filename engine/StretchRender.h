@@ -25,6 +25,8 @@ namespace StretchRender
         float whiteNoise[maxWhiteNoise] {};
         unsigned noiseLinks[maxWhiteNoise / 4 + 4] {};
         float pinkWhite[maxWhiteNoise / 2] {}, pinkNoise[maxWhiteNoise / 2] {};
+        float colourInput[RenderLanes::voices * RenderLanes::stretchLength] {};
+        float colourOutput[RenderLanes::voices * RenderLanes::stretchLength] {};
     };
 
     /** Renders a block through the given kernels, adding into the channels. Returns false, having changed

@@ -299,72 +299,32 @@ namespace VoiceSteps
     }
 
     /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in turn)
-        and of the breath: white values from `nextWhite`, pink from `pinkOf` (given the white value it filters)
-        and the colour filter's low-pass from `colour`; the parts drawn are fixed when compiling. */
-    template <bool white, bool pink, bool breath, typename NextWhite, typename PinkOf, typename Colour>
-    float noiseAndBreathOf (const NoisePlan& plan, NextWhite&& nextWhite, PinkOf&& pinkOf, Colour&& colour) noexcept
+        and of the breath. */
+    inline float noiseAndBreath (SharedNoise& shared, const NoisePlan& plan) noexcept
     {
+        auto nextWhite = [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); };
         float noise = 0.0f;
 
-        if constexpr (white || pink)
+        if (plan.white || plan.pink)
         {
             float n = 0.0f;
 
-            if constexpr (white)
+            if (plan.white)
                 n = plan.whiteMix * nextWhite();
 
-            if constexpr (pink)
-                n += plan.pinkMix * pinkOf (nextWhite());
+            if (plan.pink)
+                n += plan.pinkMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
 
-            const auto y = colour (plan.colourGain * n);
+            const auto y = shared.colour.processLowpass (plan.colourGain * n);   // always a low-pass (setNoiseFilterCutoff)
             noise = 0.09f * std::min (1.0f, std::max (-1.0f, y));
         }
 
-        if constexpr (! breath)
-        {
+        if (! plan.breath)
             return noise;
-        }
-        else
-        {
-            const auto w = nextWhite();
-            const auto p = pinkOf (nextWhite());
-            return noise + (0.44f * p + 0.56f * w) * plan.breathLevel;
-        }
-    }
 
-    /** Calls f with the plan's three parts as compile-time switches (std::bool_constant). */
-    template <typename Function>
-    void withNoiseParts (const NoisePlan& plan, Function&& f)
-    {
-        auto withBreath = [&] (auto white, auto pink)
-        {
-            if (plan.breath) f (white, pink, std::true_type {});
-            else             f (white, pink, std::false_type {});
-        };
-
-        auto withPink = [&] (auto white)
-        {
-            if (plan.pink) withBreath (white, std::true_type {});
-            else           withBreath (white, std::false_type {});
-        };
-
-        if (plan.white) withPink (std::true_type {});
-        else            withPink (std::false_type {});
-    }
-
-    inline float noiseAndBreath (SharedNoise& shared, const NoisePlan& plan) noexcept
-    {
-        float value = 0.0f;
-
-        withNoiseParts (plan, [&] (auto white, auto pink, auto breath)
-        {
-            value = noiseAndBreathOf<white, pink, breath> (plan,
-                [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); },
-                [&shared] (float w) { return NoiseSource::pinkFromWhite (w, shared.pink); },
-                [&shared] (float x) { return shared.colour.processLowpass (x); });   // always a low-pass (setNoiseFilterCutoff)
-        });
-
-        return value;
+        const auto w = nextWhite();
+        const auto p = NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
+        return noise + (0.44f * p + 0.56f * w) * plan.breathLevel;
     }
 
     /** The voice filter without the shaping after it; bypass passes x on. */

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace
@@ -102,7 +103,7 @@ TEST (NoiseSource, WhiteNoiseSpansMinusOneToOneFromTheLow24Bits)
 
 TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
 {
-    // The four-step table against four single steps, from states spread over all 32 bits.
+    // The jump tables against single steps, from states spread over all 32 bits.
     juce::uint32 walker = 0x9E3779B9u;
 
     for (int i = 0; i < 100000; ++i)
@@ -110,10 +111,12 @@ TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
         walker = walker * 1664525u + 1013904223u;
         ASSERT_EQ (NoiseSource::fourSteps (walker),
                    NoiseSource::step (NoiseSource::step (NoiseSource::step (NoiseSource::step (walker))))) << walker;
+        ASSERT_EQ (NoiseSource::sixteenSteps (walker),
+                   NoiseSource::fourSteps (NoiseSource::fourSteps (NoiseSource::fourSteps (NoiseSource::fourSteps (walker))))) << walker;
     }
 
     // Whole stretches, of every length remainder, against one value at a time.
-    for (const int count : { 0, 1, 3, 4, 5, 7, 64, 1023 })
+    for (const int count : { 0, 1, 3, 4, 5, 7, 16, 17, 20, 36, 64, 1023 })
     {
         juce::uint32 single = 0x2468ACE1u, stretch = single;
         std::vector<float> values ((size_t) count + 1);
@@ -266,18 +269,32 @@ TEST (StateVariableFilter, LowpassStepsAreTheFilterToRounding)
                 // rounds too coarsely to be the yardstick near Nyquist.
                 const auto c = filter.getCoefficients();
                 double s1 = filter.getState().s1, s2 = filter.getState().s2;
-                LowpassSteps steps (filter);
+                LowpassSteps steps (filter), stretches (filter);
+                std::vector<float> inputs (20000), stretchOutputs (inputs.size());
+
+                for (auto& x : inputs)
+                    x = NoiseSource::nextWhiteNoise (seed);
+
+                // The stretch form in runs of awkward lengths, so that every remainder of four occurs.
+                for (size_t start = 0, run = 0; start < inputs.size(); ++run)
+                {
+                    const auto length = std::min (inputs.size() - start, (size_t) std::array<int, 5> { 1, 4, 7, 64, 13 }[run % 5]);
+                    stretches.processLowpass (inputs.data() + start, stretchOutputs.data() + start, (int) length);
+                    start += length;
+                }
+
                 double worst = 0.0;
 
-                for (int i = 0; i < 20000; ++i)
+                for (size_t i = 0; i < inputs.size(); ++i)
                 {
-                    const double x = NoiseSource::nextWhiteNoise (seed);
+                    const double x = inputs[i];
                     const double yHP = c.h * (x - s1 * ((double) c.g + c.R2) - s2);
                     const double yBP = yHP * c.g + s1;
                     s1 = yHP * c.g + yBP;
                     const double yLP = yBP * c.g + s2;
                     s2 = yBP * c.g + yLP;
                     worst = std::max (worst, std::abs ((double) steps.processLowpass ((float) x) - yLP) / (1.0 + std::abs (yLP)));
+                    worst = std::max (worst, std::abs ((double) stretchOutputs[i] - yLP) / (1.0 + std::abs (yLP)));
                 }
 
                 EXPECT_LT (worst, 1.0e-6) << sampleRate << " Hz, cutoff " << cutoff << ", resonance " << resonance;
