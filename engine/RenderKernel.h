@@ -452,9 +452,9 @@ namespace
         return hyperbolicTangent (splat (0.96f) * s4);
     }
 
-    /** Oscillators, noise, drive, filter and post-filter shaping: the voice's filtered signal. */
-    LANE_INLINE Lanes filteredSignal (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v,
-                                      const RenderLanes::StretchInputs& in, int n, int f)
+    /** Both oscillator banks, mixed. */
+    LANE_INLINE Lanes oscillatorMix (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v,
+                                     const RenderLanes::StretchInputs& in, int n, int f)
     {
         Lanes pulseWidth = load (v.currentPulseWidth + f);
         const auto target = in.pulseWidth[n] < 0.05f ? 0.05f : (0.95f < in.pulseWidth[n] ? 0.95f : in.pulseWidth[n]);
@@ -462,7 +462,13 @@ namespace
         const Lanes o2 = unisonBank (k, k.osc2, v.osc2Phases, v.osc2Increments, v.incrementsBelowCycle, pulseWidth, splat (target), f);
         store (v.currentPulseWidth + f, pulseWidth);
 
-        const Lanes oscillators = splat (0.85f) * (o2 * splat (k.oscBlend) + o1 * splat (1.0f - k.oscBlend));
+        return splat (0.85f) * (o2 * splat (k.oscBlend) + o1 * splat (1.0f - k.oscBlend));
+    }
+
+    /** Noise, drive, filter and post-filter shaping of the oscillators: the voice's filtered signal. */
+    LANE_INLINE Lanes filteredSignal (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v,
+                                      const RenderLanes::StretchInputs& in, int n, int f, Lanes oscillators)
+    {
         Lanes x = splat (0.75f) * (load (in.noise[n] + f) + oscillators);
 
         if (k.drive)
@@ -734,14 +740,26 @@ void followEnvelopes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLa
 void renderStretch (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, RenderLanes::StretchInputs& in) noexcept
 {
     alignas (32) float leftShare[RenderLanes::voices], rightShare[RenderLanes::voices];
+    alignas (32) float oscillators[RenderLanes::stretchLength][RenderLanes::voices];
+
+    // The oscillator banks first, for the whole stretch: they read nothing the rest of a voice's sample writes,
+    // and apart from them one sample's maths hangs on the last, so kept apart the samples overlap in the CPU.
+    for (int n = 0; n < in.count; ++n)
+    {
+        const unsigned rendering = in.rendering[n];
+
+        if ((in.firstSample + n) % 4 == 0 && rendering != 0)
+            stepUnisonIncrements (k, v, rendering, in.pitch[n]);
+
+        for (int first = 0; first < RenderLanes::voices; first += 8)
+            if (((rendering >> first) & 0xFFu) != 0)
+                store (oscillators[n] + first, oscillatorMix (k, v, in, n, first));
+    }
 
     for (int n = 0; n < in.count; ++n)
     {
         const unsigned rendering = in.rendering[n];
         const bool controlStep = (in.firstSample + n) % 4 == 0;
-
-        if (controlStep && rendering != 0)
-            stepUnisonIncrements (k, v, rendering, in.pitch[n]);
 
         for (int first = 0; first < RenderLanes::voices; first += 8)
         {
@@ -755,7 +773,7 @@ void renderStretch (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLane
             if (controlStep)
                 stepFilterControls (k, v, in, n, o);
 
-            const Lanes filtered = filteredSignal (k, v, in, n, first);
+            const Lanes filtered = filteredSignal (k, v, in, n, first, load (oscillators[n] + first));
             advanceWalks (k.output, v, first);
             advanceLayerPhases (k, v, in.slowB[n], first);
             voiceOutput (k, v, in, n, first, filtered, leftShare + first, rightShare + first);
