@@ -9,7 +9,7 @@
 #endif
 
 #define RENDER_KERNEL_NAMESPACE RenderKernelAvx2
-#define RENDER_KERNEL_FMA 1
+#define RENDER_KERNEL_AVX2 1
 #include "RenderKernel.h"
 
 #if defined (__clang__)

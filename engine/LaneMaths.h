@@ -8,8 +8,8 @@
 typedef float Lanes __attribute__ ((vector_size (32)));
 typedef int LaneMask __attribute__ ((vector_size (32)));
 
-/** a·b + c, fused where the instruction set has it (RENDER_KERNEL_FMA). */
-#if RENDER_KERNEL_FMA
+/** a·b + c, fused where the instruction set has it (RENDER_KERNEL_AVX2: AVX2 with FMA). */
+#if RENDER_KERNEL_AVX2
 LANE_INLINE Lanes multiplyAdd (Lanes a, Lanes b, Lanes c)   { return __builtin_ia32_vfmaddps256 (a, b, c); }
 #else
 LANE_INLINE Lanes multiplyAdd (Lanes a, Lanes b, Lanes c)   { return a * b + c; }
@@ -22,15 +22,23 @@ LANE_INLINE void store (float* p, Lanes v)   { __builtin_memcpy (p, &v, sizeof (
 LANE_INLINE Lanes absolute (Lanes x)         { return (Lanes) ((LaneMask) x & splatInt (0x7fffffff)); }
 LANE_INLINE Lanes toLanes (LaneMask x)       { return __builtin_convertvector (x, Lanes); }
 LANE_INLINE LaneMask truncate (Lanes x)      { return __builtin_convertvector (x, LaneMask); }
-LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return a < b ? a : b; }
-LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return a > b ? a : b; }
-LANE_INLINE Lanes limit (float lo, float hi, Lanes x) { return minimum (maximum (x, splat (lo)), splat (hi)); }
-
 typedef float HalfLanes __attribute__ ((vector_size (16)));
 
 LANE_INLINE HalfLanes lowHalf (Lanes x)               { return __builtin_shufflevector (x, x, 0, 1, 2, 3); }
 LANE_INLINE HalfLanes highHalf (Lanes x)              { return __builtin_shufflevector (x, x, 4, 5, 6, 7); }
 LANE_INLINE Lanes joinHalves (HalfLanes low, HalfLanes high)   { return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
+
+/** a < b ? a : b and a > b ? a : b, lane by lane (b where either is NaN), which is exactly what the CPU's min
+    and max instructions do; written as a choice, the compiler spends a compare and a blend on each. */
+#if RENDER_KERNEL_AVX2
+LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return __builtin_ia32_minps256 (a, b); }
+LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return __builtin_ia32_maxps256 (a, b); }
+#else
+LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return joinHalves (__builtin_ia32_minps (lowHalf (a), lowHalf (b)), __builtin_ia32_minps (highHalf (a), highHalf (b))); }
+LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return joinHalves (__builtin_ia32_maxps (lowHalf (a), lowHalf (b)), __builtin_ia32_maxps (highHalf (a), highHalf (b))); }
+#endif
+
+LANE_INLINE Lanes limit (float lo, float hi, Lanes x) { return minimum (maximum (x, splat (lo)), splat (hi)); }
 
 /** Bit j set where lane j of the mask is set. */
 LANE_INLINE unsigned laneBits (LaneMask m)
@@ -47,8 +55,12 @@ LANE_INLINE Lanes squareRoot (Lanes x)
 
 LANE_INLINE Lanes floorLanes (Lanes x)
 {
-    const Lanes t = toLanes (truncate (x));
+   #if RENDER_KERNEL_AVX2
+    return __builtin_ia32_roundps256 (x, 0x09);   // toward −∞, without raising the inexact flag
+   #else
+    const Lanes t = toLanes (truncate (x));   // SSE2 has no rounding instruction; phases are far below 2³¹
     return t > x ? t - splat (1.0f) : t;
+   #endif
 }
 
 LANE_INLINE Lanes fraction (Lanes x)         { return x - floorLanes (x); }
