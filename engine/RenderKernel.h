@@ -355,43 +355,17 @@ namespace
         constexpr bool pulse = wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse;
         const int n = k.unisonCount;
         Lanes sum = splat (0.0f);
-        int i = 0;
 
-        auto step = [&] (int lane, Wide phase)
+        for (int i = 0; i < n; ++i)
         {
-            storeWide (phases + lane * RenderLanes::voices + f, stepPhase (phase, loadWide (increments + lane * RenderLanes::voices + f), belowCycle));
-        };
-
-        // Lanes in pairs, so that two independent chains of maths run side by side.
-        for (; i + 2 <= n; i += 2)
-        {
-            const Wide first = loadWide (phases + i * RenderLanes::voices + f);
-            const Wide second = loadWide (phases + (i + 1) * RenderLanes::voices + f);
-            Lanes firstWidth = pulseWidth, secondWidth = pulseWidth;
-
-            if constexpr (pulse)
-            {
-                firstWidth = pulseWidth + (pulseTarget - pulseWidth) * splat (0.0025f);
-                secondWidth = pulseWidth = firstWidth + (pulseTarget - firstWidth) * splat (0.0025f);
-            }
-
-            const Lanes firstValue = unisonValue<wave> (form, narrow (first), firstWidth);
-            const Lanes secondValue = unisonValue<wave> (form, narrow (second), secondWidth);
-            sum += firstValue;
-            sum += secondValue;
-            step (i, first);
-            step (i + 1, second);
-        }
-
-        if (i < n)
-        {
-            const Wide phase = loadWide (phases + i * RenderLanes::voices + f);
+            const int lane = i * RenderLanes::voices + f;
+            const Wide phase = loadWide (phases + lane);
 
             if constexpr (pulse)
                 pulseWidth += (pulseTarget - pulseWidth) * splat (0.0025f);
 
             sum += unisonValue<wave> (form, narrow (phase), pulseWidth);
-            step (i, phase);
+            storeWide (phases + lane, stepPhase (phase, loadWide (increments + lane), belowCycle));
         }
 
         return sum / splat ((float) n);
