@@ -107,16 +107,28 @@ LANE_INLINE Lanes sine (Lanes x)
     return (Lanes) ((LaneMask) sineOfReduced (r, r * r) ^ odd);
 }
 
-/** tanh x ≈ x·P(x²) / Q(x²), the rational of FastMaths::tanh, limited to ±1. */
-LANE_INLINE Lanes hyperbolicTangent (Lanes x)
+/** x·P(x²) / Q(x²), the rational of FastMaths::tanh. */
+LANE_INLINE Lanes tangentRational (Lanes x)
 {
-    const Lanes c = limit (-9.02f, 9.02f, x);
-    const Lanes z = c * c;
+    const Lanes z = x * x;
     const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (1.33832811e-08f), z, splat (2.0635176e-05f)), z,
                                                            splat (0.00349742267f)), z, splat (0.133826599f)), z, splat (1.0f));
     const Lanes q = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (7.78985907e-07f), z, splat (0.000328845694f)), z,
                                                            splat (0.0258842316f)), z, splat (0.467159808f)), z, splat (1.0f));
-    return limit (-1.0f, 1.0f, c * p / q);
+    return x * p / q;
+}
+
+/** tanh x: the rational, limited to ±1 beyond where it holds. */
+LANE_INLINE Lanes hyperbolicTangent (Lanes x)
+{
+    return limit (-1.0f, 1.0f, tangentRational (limit (-9.02f, 9.02f, x)));
+}
+
+/** hyperbolicTangent of an argument within ±3, as the waveform shapes' weighted sums are: there neither limit
+    acts (the rational stays below 0.9951 for every float up to 3), so leaving them out changes no bit. */
+LANE_INLINE Lanes moderateTangent (Lanes x)
+{
+    return tangentRational (x);
 }
 
 //==============================================================================
@@ -147,8 +159,8 @@ LANE_INLINE Lanes softSawWave (Lanes phi)
 /** tanh (1.7·(sin φ − 0.42·sin (φ + kπ))) with cos kπ and sin kπ given. */
 LANE_INLINE Lanes shapedFromSinCos (Lanes s, Lanes c, float cosKPi, float sinKPi)
 {
-    // 1.7·(s − 0.42·(s·cos kπ + c·sin kπ)), gathered by s and c
-    return hyperbolicTangent (multiplyAdd (s, splat (1.7f * (1.0f - 0.42f * cosKPi)), c * splat (-1.7f * 0.42f * sinKPi)));
+    // 1.7·(s − 0.42·(s·cos kπ + c·sin kπ)), gathered by s and c; |s·cos kπ + c·sin kπ| ≤ 1 keeps it within ±2.42
+    return moderateTangent (multiplyAdd (s, splat (1.7f * (1.0f - 0.42f * cosKPi)), c * splat (-1.7f * 0.42f * sinKPi)));
 }
 
 LANE_INLINE float clampUnit (float x)   { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }

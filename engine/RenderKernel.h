@@ -41,12 +41,16 @@ namespace
 
             case UnisonWave::blend:
             {
+                // tanh (0.86·(sine + triangle + soft saw + shaped, weighted)), with 0.86 and the weights folded
+                // into the soft saw's polynomial in s and c (softSawFromSinCos); the sum stays within ±1.6
+                const float g = 0.86f, w = form.softSawWeight;
                 Lanes s, c;
                 sinCos (phi, s, c);
-                const Lanes sum = splat (form.sineWeight) * s + splat (form.triangleWeight) * triangleWave (phi)
-                                + splat (form.softSawWeight) * softSawFromSinCos (s, c)
-                                + splat (form.shapedWeight) * shapedFromSinCos (s, c, form.cosKPi, form.sinKPi);
-                return hyperbolicTangent (splat (0.86f) * sum);
+                const Lanes ss = s * s;
+                const Lanes sinePart = s * multiplyAdd (splat (g * w * (-0.64f / 3.0f)), ss, splat (g * (form.sineWeight + 0.74f * w)));
+                const Lanes cosinePart = s * c * multiplyAdd (splat (g * w * -0.2f), ss, splat (g * w * 0.34f));
+                const Lanes sum = multiplyAdd (splat (g * form.triangleWeight), triangleWave (phi), sinePart + cosinePart);
+                return moderateTangent (multiplyAdd (splat (g * form.shapedWeight), shapedFromSinCos (s, c, form.cosKPi, form.sinKPi), sum));
             }
 
             case UnisonWave::softSaw:   return softSawWave (phi) * splat (form.gain);
@@ -62,7 +66,7 @@ namespace
             case UnisonWave::shapedPulse:
             {
                 const Lanes shifted = sine (phi + pulseWidths * splat (pi));
-                return hyperbolicTangent (splat (1.7f) * (sine (phi) - splat (0.42f) * shifted)) * splat (form.gain);
+                return moderateTangent (splat (1.7f) * (sine (phi) - splat (0.42f) * shifted)) * splat (form.gain);
             }
 
             case UnisonWave::silent:
@@ -91,11 +95,11 @@ namespace
 
             case 4:
             {
-                // organ: sin φ from the half-angle sincos the soft saw needs anyway
+                // organ: sin φ from the half-angle sincos the soft saw needs anyway; the sum stays within ±1.1
                 Lanes sh, ch;
                 sinCos (phi * splat (0.5f), sh, ch);
                 const Lanes s = splat (2.0f) * sh * ch;
-                return hyperbolicTangent (splat (0.16f) * triangleWave (phi + phi) + splat (0.42f) * softSawFromSinCos (sh, ch)
+                return moderateTangent (splat (0.16f) * triangleWave (phi + phi) + splat (0.42f) * softSawFromSinCos (sh, ch)
                                           + splat (0.52f) * s);
             }
 
@@ -108,7 +112,7 @@ namespace
                                 + splat (0.2f * clampUnit (0.72f * b) + 0.28f) * triangleWave (phi)
                                 + (splat (0.36f) * l + splat (0.18f)) * softSawFromSinCos (s, co)
                                 + splat (0.18f * clampUnit (0.58f * c)) * shapedFromSinCos (s, co, k.blendCosKPi, k.blendSinKPi);
-                return hyperbolicTangent (splat (0.86f) * sum);
+                return moderateTangent (splat (0.86f) * sum);   // within ±1.6, as the unison blend
             }
         }
     }
