@@ -648,7 +648,7 @@ namespace
     }
 } // namespace
 
-void prepareLanes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v) noexcept
+static void prepareLanes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v) noexcept
 {
     for (int f = 0; f < RenderLanes::voices; f += 8)
         for (int stage = 0; stage < 3; ++stage)
@@ -667,7 +667,7 @@ void prepareLanes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes
     }
 }
 
-void followEnvelopes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, RenderLanes::StretchInputs& in) noexcept
+static void followEnvelopes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, RenderLanes::StretchInputs& in) noexcept
 {
     enum { idle = 0 };
 
@@ -715,7 +715,7 @@ void followEnvelopes (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLa
     }
 }
 
-void renderStretch (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, RenderLanes::StretchInputs& in) noexcept
+static void renderStretch (const RenderLanes::BlockConstants& k, RenderLanes::VoiceLanes& v, RenderLanes::StretchInputs& in) noexcept
 {
     alignas (32) float leftShare[RenderLanes::voices], rightShare[RenderLanes::voices];
     alignas (32) float oscillators[RenderLanes::stretchLength][RenderLanes::voices];
