@@ -1,11 +1,13 @@
 /*  The render's vector kernel: every voice through a stretch of samples, all voices in step, eight voices to a
-    vector register, each step of a voice's sample in the order of the plain render (VoiceRender.cpp).
+    vector register. Each voice's steps keep the order of the plain render (VoiceRender.cpp) wherever one reads
+    what another writes; the oscillator banks, which read nothing else, run ahead over the whole stretch.
 
     Included by one translation unit per instruction set after RENDER_KERNEL_NAMESPACE is defined, so every
     copy has its own names and nothing compiled for AVX2 can leak into the baseline path. Those translation
     units are compiled without contracted multiply-adds, so every step that is plain arithmetic (modulation,
     control step, filters, followers, DC blocker, the sums in voice order) gives the plain render's bits; only
-    the sines and tanh (LaneMaths.h, with explicit multiply-adds) differ, by rounding. */
+    the sines and tanh and the wave shapes built on them (LaneMaths.h, with explicit multiply-adds) differ,
+    by rounding. */
 
 #ifndef RENDER_KERNEL_NAMESPACE
  #error "define RENDER_KERNEL_NAMESPACE before including RenderKernel.h"
