@@ -37,6 +37,7 @@ namespace
 
     void renderHeldChord (benchmark::State& state, const PresetRecord& record, RenderKernels::Kernel kernel)
     {
+        juce::ScopedNoDenormals noDenormals;   // as the plug-in's processBlock renders
         const ParameterValues noParameters;   // every read falls back to the record
         SynthEngine engine (noParameters);
         engine.preset = record;
