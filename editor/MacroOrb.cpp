@@ -126,7 +126,7 @@ juce::Colour MacroOrb::orbArcColourAt (float t) const
 //==============================================================================
 void MacroOrb::mouseDown (const juce::MouseEvent& event)
 {
-    gesture.emplace (slider);
+    gesture.begin();
     setValueFromAngle (event.position);
 }
 
@@ -137,7 +137,7 @@ void MacroOrb::mouseDrag (const juce::MouseEvent& event)
 
 void MacroOrb::mouseUp (const juce::MouseEvent&)
 {
-    gesture.reset();
+    gesture.end();
 }
 
 void MacroOrb::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
@@ -145,15 +145,7 @@ void MacroOrb::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDe
     const auto step = wheel.isReversed ? -0.08f : 0.08f;
     const auto value = juce::jlimit (0.0f, 1.0f, (float) slider.getValue() + step * wheel.deltaY);
 
-    if (gesture.has_value())
-    {
-        slider.setValue (value, juce::sendNotificationSync);
-        return;
-    }
-
-    // Each wheel step outside a drag is a complete edit of its own.
-    const juce::Slider::ScopedDragNotification stepGesture (slider);
-    slider.setValue (value, juce::sendNotificationSync);
+    gesture.setWheelValue (value);
 }
 
 bool MacroOrb::hitTest (int x, int y)

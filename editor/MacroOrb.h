@@ -1,8 +1,9 @@
 #pragma once
 
+#include "SliderGesture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <optional>
 
 /*  The large circular control: a ring of 70 tick marks around a dark glossy body with a pointer and a
     letter-spaced caption. The value (0..1) lives in a hidden rotary slider that the editor binds to a
@@ -22,7 +23,7 @@ public:
     juce::Colour orbArcColourAt (float t) const;
 
     /** Closes a change gesture left open by a press that never saw its release. */
-    void endGesture()                      { gesture.reset(); }
+    void endGesture()                      { gesture.end(); }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -37,8 +38,7 @@ private:
     juce::Colour accentColour;
     juce::Slider slider;
 
-    // A press opens a change gesture on the bound parameter and the release closes it, so hosts record the edit.
-    std::optional<juce::Slider::ScopedDragNotification> gesture;
+    SliderGesture gesture { slider };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MacroOrb)
 };

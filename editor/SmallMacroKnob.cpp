@@ -69,7 +69,7 @@ juce::Colour SmallMacroKnob::knobArcColourAt (float t) const
 //==============================================================================
 void SmallMacroKnob::mouseDown (const juce::MouseEvent& event)
 {
-    gesture.emplace (slider);
+    gesture.begin();
     dragStartPosition = event.position;
     dragStartValue = (float) slider.getValue();
 }
@@ -86,7 +86,7 @@ void SmallMacroKnob::mouseDrag (const juce::MouseEvent& event)
 
 void SmallMacroKnob::mouseUp (const juce::MouseEvent&)
 {
-    gesture.reset();
+    gesture.end();
 }
 
 void SmallMacroKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -98,15 +98,7 @@ void SmallMacroKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::
 
     const auto value = juce::jlimit (0.0f, 1.0f, (float) slider.getValue() + step * wheel.deltaY);
 
-    if (gesture.has_value())
-    {
-        slider.setValue (value, juce::sendNotificationSync);
-        return;
-    }
-
-    // Each wheel step outside a drag is a complete edit of its own.
-    const juce::Slider::ScopedDragNotification stepGesture (slider);
-    slider.setValue (value, juce::sendNotificationSync);
+    gesture.setWheelValue (value);
 }
 
 bool SmallMacroKnob::hitTest (int x, int y)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "SliderGesture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <optional>
 
 /*  The small ring knob: a caption above a full-turn ring whose coloured arc shows the value (0..1), with a
     pointer on a dark face. The value lives in a hidden rotary slider that the editor binds to a parameter.
@@ -20,7 +21,7 @@ public:
     juce::Colour knobArcColourAt (float t) const;
 
     /** Closes a change gesture left open by a press that never saw its release. */
-    void endGesture()                      { gesture.reset(); }
+    void endGesture()                      { gesture.end(); }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -38,8 +39,7 @@ private:
     juce::Point<float> dragStartPosition;
     float dragStartValue = 0.0f;
 
-    // A press opens a change gesture on the bound parameter and the release closes it, so hosts record the edit.
-    std::optional<juce::Slider::ScopedDragNotification> gesture;
+    SliderGesture gesture { slider };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SmallMacroKnob)
 };

@@ -59,6 +59,49 @@ namespace
         return k;
     }
 
+    /** Calls copy (voice field, lane field) for every part of a voice's running state that its lanes carry
+        as they are, so that taking the voices into their lanes and putting them back cover the same fields. */
+    template <typename VoiceType, typename LaneSet, typename Copy>
+    void forEachRunningField (VoiceType& voice, LaneSet& lanes, int v, Copy&& copy) noexcept
+    {
+        copy (voice.driftValue, lanes.driftValue[v]);
+        copy (voice.driftTarget, lanes.driftTarget[v]);
+        copy (voice.voiceSeed, lanes.voiceSeed[v]);
+        copy (voice.env2Level, lanes.env2Level[v]);
+        copy (voice.env3Level, lanes.env3Level[v]);
+
+        for (int i = 0; i < maxUnisonLanes; ++i)
+        {
+            copy (voice.osc1Phases[(size_t) i], lanes.osc1Phases[i * voices + v]);
+            copy (voice.osc2Phases[(size_t) i], lanes.osc2Phases[i * voices + v]);
+            copy (voice.osc1Increments[(size_t) i], lanes.osc1Increments[i * voices + v]);
+            copy (voice.osc2Increments[(size_t) i], lanes.osc2Increments[i * voices + v]);
+        }
+
+        copy (voice.currentPulseWidth, lanes.currentPulseWidth[v]);
+        copy (voice.currentCutoff, lanes.currentCutoff[v]);
+        copy (voice.currentResonance, lanes.currentResonance[v]);
+        copy (voice.appliedCutoff, lanes.appliedCutoff[v]);
+        copy (voice.appliedResonance, lanes.appliedResonance[v]);
+
+        for (size_t stage = 0; stage < 4; ++stage)
+            copy (voice.ladderStages[stage], lanes.ladderStage[stage][v]);
+
+        for (size_t layer = 0; layer < 6; ++layer)
+            copy (voice.layerPhases[layer], lanes.layerPhases[layer][v]);
+
+        copy (voice.texturePhase, lanes.texturePhase[v]);
+        copy (voice.textureWalk, lanes.textureWalk[v]);
+        copy (voice.textureState1, lanes.textureState1[v]);
+        copy (voice.textureState2, lanes.textureState2[v]);
+        copy (voice.dcInput, lanes.dcInput[v]);
+        copy (voice.dcOutput, lanes.dcOutput[v]);
+        copy (voice.gateLevel, lanes.gateLevel[v]);
+        copy (voice.gateTarget, lanes.gateTarget[v]);
+        copy (voice.ampLevel, lanes.ampLevel[v]);
+        copy (voice.age, lanes.age[v]);
+    }
+
     /** The voices into their lanes, with the constants they keep for the block. */
     void gather (const SynthEngine& engine, const BlockValues& b, RenderLanes::VoiceLanes& lanes) noexcept
     {
@@ -101,25 +144,7 @@ namespace
                 for (const auto increment : { inc.sub, inc.fifth * 1.005, inc.texture, inc.glow, inc.auraMotion, inc.auraN, inc.auraM })
                     layersBelowCycle = layersBelowCycle && increment < twoPi;
 
-            lanes.driftValue[v] = voice.driftValue;
-            lanes.driftTarget[v] = voice.driftTarget;
-            lanes.voiceSeed[v] = voice.voiceSeed;
-            lanes.env2Level[v] = voice.env2Level;
-            lanes.env3Level[v] = voice.env3Level;
-
-            for (int i = 0; i < maxUnisonLanes; ++i)
-            {
-                lanes.osc1Phases[i * voices + v] = voice.osc1Phases[(size_t) i];
-                lanes.osc2Phases[i * voices + v] = voice.osc2Phases[(size_t) i];
-                lanes.osc1Increments[i * voices + v] = voice.osc1Increments[(size_t) i];
-                lanes.osc2Increments[i * voices + v] = voice.osc2Increments[(size_t) i];
-            }
-
-            lanes.currentPulseWidth[v] = voice.currentPulseWidth;
-            lanes.currentCutoff[v] = voice.currentCutoff;
-            lanes.currentResonance[v] = voice.currentResonance;
-            lanes.appliedCutoff[v] = voice.appliedCutoff;
-            lanes.appliedResonance[v] = voice.appliedResonance;
+            forEachRunningField (voice, lanes, v, [] (const auto& field, auto& lane) { lane = field; });
 
             lanes.filterCutoff[v] = voice.filter1.getCutoffFrequency();
             lanes.filterResonance[v] = voice.filter1.getResonance();
@@ -132,19 +157,6 @@ namespace
             lanes.svf1S2[v] = state1.s2;
             lanes.svf2S1[v] = state2.s1;
             lanes.svf2S2[v] = state2.s2;
-
-            for (size_t stage = 0; stage < 4; ++stage)
-                lanes.ladderStage[stage][v] = voice.ladderStages[stage];
-
-            for (size_t layer = 0; layer < 6; ++layer)
-                lanes.layerPhases[layer][v] = voice.layerPhases[layer];
-
-            lanes.texturePhase[v] = voice.texturePhase;
-            lanes.textureWalk[v] = voice.textureWalk;
-            lanes.textureState1[v] = voice.textureState1;
-            lanes.textureState2[v] = voice.textureState2;
-            lanes.dcInput[v] = voice.dcInput;
-            lanes.dcOutput[v] = voice.dcOutput;
 
             const auto amp = voice.ampEnvelope.getRunning(), filter = voice.filterEnvelope.getRunning();
             lanes.ampState[v] = (int) amp.state;
@@ -159,11 +171,7 @@ namespace
             lanes.filterDecayRate[v] = filter.decayRate;
             lanes.filterReleaseRate[v] = filter.releaseRate;
             lanes.filterSustain[v] = filter.sustain;
-            lanes.gateLevel[v] = voice.gateLevel;
-            lanes.gateTarget[v] = voice.gateTarget;
-            lanes.ampLevel[v] = voice.ampLevel;
             lanes.velocityGain[v] = r.velocityToAmp * voice.velocity + (1.0f - r.velocityToAmp);
-            lanes.age[v] = voice.age;
         }
 
         lanes.sounding = 0;
@@ -198,49 +206,13 @@ namespace
 
             voice.ampEnvelope.setRunning ((Envelope::State) lanes.ampState[v], lanes.ampValue[v]);
             voice.filterEnvelope.setRunning ((Envelope::State) lanes.filterState[v], lanes.filterValue[v]);
-            voice.gateLevel = lanes.gateLevel[v];
-            voice.gateTarget = lanes.gateTarget[v];
-            voice.ampLevel = lanes.ampLevel[v];
-            voice.age = lanes.age[v];
-
-            voice.driftValue = lanes.driftValue[v];
-            voice.driftTarget = lanes.driftTarget[v];
-            voice.voiceSeed = lanes.voiceSeed[v];
-            voice.env2Level = lanes.env2Level[v];
-            voice.env3Level = lanes.env3Level[v];
-
-            for (int i = 0; i < maxUnisonLanes; ++i)
-            {
-                voice.osc1Phases[(size_t) i] = lanes.osc1Phases[i * voices + v];
-                voice.osc2Phases[(size_t) i] = lanes.osc2Phases[i * voices + v];
-                voice.osc1Increments[(size_t) i] = lanes.osc1Increments[i * voices + v];
-                voice.osc2Increments[(size_t) i] = lanes.osc2Increments[i * voices + v];
-            }
-
-            voice.currentPulseWidth = lanes.currentPulseWidth[v];
-            voice.currentCutoff = lanes.currentCutoff[v];
-            voice.currentResonance = lanes.currentResonance[v];
-            voice.appliedCutoff = lanes.appliedCutoff[v];
-            voice.appliedResonance = lanes.appliedResonance[v];
+            forEachRunningField (voice, lanes, v, [] (auto& field, const auto& lane) { field = lane; });
 
             // The same settings give the same coefficients the kernel ran with.
             voice.filter1.setCutoffAndResonance (lanes.filterCutoff[v], lanes.filterResonance[v]);
             voice.filter2.copySettingsFrom (voice.filter1);
             voice.filter1.setState ({ lanes.svf1S1[v], lanes.svf1S2[v] });
             voice.filter2.setState ({ lanes.svf2S1[v], lanes.svf2S2[v] });
-
-            for (size_t stage = 0; stage < 4; ++stage)
-                voice.ladderStages[stage] = lanes.ladderStage[stage][v];
-
-            for (size_t layer = 0; layer < 6; ++layer)
-                voice.layerPhases[layer] = lanes.layerPhases[layer][v];
-
-            voice.texturePhase = lanes.texturePhase[v];
-            voice.textureWalk = lanes.textureWalk[v];
-            voice.textureState1 = lanes.textureState1[v];
-            voice.textureState2 = lanes.textureState2[v];
-            voice.dcInput = lanes.dcInput[v];
-            voice.dcOutput = lanes.dcOutput[v];
         }
     }
 

@@ -285,9 +285,7 @@ TEST (EffectsChain, OneChannelBufferGetsTheEchoOnly)
 {
     TemporaryHome home;
     VeylithAudioProcessor processor;
-    PresetRecord record;                        // chorus and reverb on
-    record.ensemble = record.dimension = true;
-    record.delayEnabled = true;
+    auto record = everyEffectOnRecord();
     record.delayTime = 0.25f;
     prepareWith (processor, record);
 
@@ -304,9 +302,7 @@ TEST (EffectsChain, OneChannelBufferGetsTheEchoOnly)
 TEST (EffectsChain, OutputDoesNotDependOnHowTheHostSlicesTheAudio)
 {
     // Blocks far larger than the prepared size must neither overrun the chorus nor change the sound.
-    PresetRecord record;
-    record.ensemble = record.dimension = true;
-    record.delayEnabled = true;
+    auto record = everyEffectOnRecord();
 
     const auto input = noiseBurst (20000, 6000, 0.6f);
 
@@ -336,9 +332,7 @@ TEST (EffectsChain, OutputDoesNotDependOnHowTheHostSlicesTheAudio)
 TEST (EffectsChain, StaysFiniteAtParameterRecordAndSampleRateExtremes)
 {
     // Every effect on at its longest echo and biggest room; the right echo line meets its capacity at high rates.
-    PresetRecord record;
-    record.ensemble = record.dimension = true;
-    record.delayEnabled = true;
+    auto record = everyEffectOnRecord();
     record.delayTime = 1.2f;
     record.delayFeedback = 0.92f;
     record.delayMix = 0.5f;
@@ -380,9 +374,7 @@ TEST (EffectsChain, BlockRoutineTakesEveryBlockSizeAndOversizedBlocks)
 {
     TemporaryHome home;
     VeylithAudioProcessor processor;
-    PresetRecord record;
-    record.ensemble = record.dimension = true;
-    record.delayEnabled = true;
+    auto record = everyEffectOnRecord();
     prepareWith (processor, record, 44100.0, 512);
 
     juce::MidiBuffer midi;

@@ -30,6 +30,15 @@ namespace EngineTest
         return record;
     }
 
+    /** The fresh record with every effect on: chorus, ensemble, dimension, echo and reverb. */
+    inline PresetRecord everyEffectOnRecord()
+    {
+        PresetRecord record;
+        record.chorus = record.ensemble = record.dimension = record.reverb = true;
+        record.delayEnabled = true;
+        return record;
+    }
+
     /** Makes `record` current and prepares the processor, so the engine plays it from the first block. */
     inline void prepareWith (VeylithAudioProcessor& processor, const PresetRecord& record,
                              double sampleRate = 48000.0, int blockSize = 512)

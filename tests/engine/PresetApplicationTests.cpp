@@ -337,9 +337,7 @@ TEST (PresetApplication, NextBlockAfterAPresetChangeIsSilentUntilANewNote)
 {
     TemporaryHome home;
     VeylithAudioProcessor processor;
-    PresetRecord record;
-    record.ensemble = record.dimension = true;
-    record.delayEnabled = true;
+    auto record = everyEffectOnRecord();
     prepareWith (processor, record, 48000.0, 512);
 
     auto& engine = processor.getEngine();
@@ -382,9 +380,7 @@ TEST (EngineReset, ClearsEveryTailAndReseedsTheGenerators)
 {
     TemporaryHome home;
     VeylithAudioProcessor processor;
-    PresetRecord record;
-    record.ensemble = record.dimension = true;
-    record.delayEnabled = true;
+    auto record = everyEffectOnRecord();
     prepareWith (processor, record, 48000.0, 512);
 
     auto& engine = processor.getEngine();

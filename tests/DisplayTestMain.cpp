@@ -1,3 +1,4 @@
+// The entry point of the test programs that open windows on a (virtual) display.
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
 
@@ -10,11 +11,12 @@ namespace
 
 int main (int argc, char** argv)
 {
+    // No test may see the real user's folders, whatever a single test forgets to do.
     TemporaryHome::pointHomeAtFreshFolder();
 
     // JUCE installs its X error handlers only in a standalone application; without them a virtual display
     // with no window manager ends the process on its first harmless X error. Xlib keeps one handler per
-    // process, so this also covers the plug-in's own copy of JUCE.
+    // process, so this also covers the copy of JUCE inside a loaded plug-in.
     juce::JUCEApplicationBase::createInstance = &noApplication;
 
     ::testing::InitGoogleTest (&argc, argv);
