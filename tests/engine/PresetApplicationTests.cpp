@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "EnvelopeCurves.h"
+#include "PresetRecordTable.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <limits>
 
 using namespace EngineTest;
+using RecordTable::sanitised;
 
 namespace
 {
@@ -88,12 +90,6 @@ namespace
         r.filterMode = 2;
         r.unisonVoices = 7;
         r.lfo1Target = 9;
-        return r;
-    }
-
-    PresetRecord sanitised (PresetRecord r)
-    {
-        sanitise (r);
         return r;
     }
 }

@@ -1,5 +1,6 @@
 #include "FactoryPresets.h"
 #include "FactoryReferenceTexts.h"
+#include "PresetRecordTable.h"
 #include "PresetXml.h"
 #include "RecordComparison.h"
 
@@ -163,9 +164,7 @@ TEST (FactoryPresets, EveryBuiltPresetKeepsTheExpansionInvariants)
         EXPECT_EQ (r.glideTime, 0.0f);
         EXPECT_TRUE (r.delayEnabled || r.delayMix == 0.0f || i / 8 == 4);
 
-        auto again = r;
-        sanitise (again);
-        EXPECT_EQ (firstDifference (again, r), "") << "a built preset is already sanitised";
+        EXPECT_EQ (firstDifference (RecordTable::sanitised (r), r), "") << "a built preset is already sanitised";
     }
 
     // A definition value on a threshold fails the strict test.
