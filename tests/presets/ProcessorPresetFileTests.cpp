@@ -1,4 +1,5 @@
 #include "Favourites.h"
+#include "HostileXml.h"
 #include "RecordComparison.h"
 #include "ScratchFiles.h"
 #include "TestSupport.h"
@@ -103,10 +104,8 @@ TEST (ProcessorPresetFiles, HostileFilesInTheFolderDoNotStopTheProcessor)
     PresetRecord good;
     good.name = "Good";
     ASSERT_TRUE (UserPresetFolder::writePresetFile (good, folder.getChildFile ("good.vypreset")));
-    folder.getChildFile ("bomb.vypreset").replaceWithText (
-        "<!DOCTYPE VEYLITH_PRESET [ <!ENTITY a \"aaaaaaaaaa\"> <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> "
-        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]><VEYLITH_PRESET name=\"&c;\"/>");
-    folder.getChildFile ("deep.vypreset").replaceWithText (juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000));
+    folder.getChildFile ("bomb.vypreset").replaceWithText (HostileXml::entityBomb ("VEYLITH_PRESET", "name"));
+    folder.getChildFile ("deep.vypreset").replaceWithText (HostileXml::deepNesting());
     folder.getChildFile ("..vypreset").replaceWithText ("<VEYLITH_PRESET name=\"../../escape\"/>");
     folder.getChildFile ("line\nbreak.vypreset").replaceWithText ("<VEYLITH_PRESET name=\"X&#10;F:Cloud Memory\"/>");
     juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("zero.vypreset"), false);

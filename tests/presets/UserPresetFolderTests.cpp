@@ -1,3 +1,4 @@
+#include "HostileXml.h"
 #include "PresetXml.h"
 #include "RecordComparison.h"
 #include "ScratchFiles.h"
@@ -74,12 +75,6 @@ TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
 TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
 {
     ScratchFolder scratch;
-    const auto deep = juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000);
-    const juce::String entityBomb =
-        "<?xml version=\"1.0\"?><!DOCTYPE VEYLITH_PRESET [ <!ENTITY a \"aaaaaaaaaa\"> "
-        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> <!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]>"
-        "<VEYLITH_PRESET name=\"&b;\"/>";
-
     scratch.write ("b.vypreset", presetText ("name=\"Bravo\" category=\"Dark Space\""));
     scratch.write ("A.VYPRESET", presetText ("name=\"Alpha\""));
     scratch.write ("c.vypreset", presetText ("name=\"\" category=\"\""));
@@ -89,8 +84,8 @@ TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
     scratch.write ("f.vypreset", presetText ("name=\"Lower\"", "veylith_preset"));
     scratch.write ("g.vypreset", presetText ("name=\"Other\"", "PRESET"));
     scratch.write ("h.vypreset", "not xml at all");
-    scratch.write ("i.vypreset", entityBomb);
-    scratch.write ("j.vypreset", deep);
+    scratch.write ("i.vypreset", HostileXml::entityBomb ("VEYLITH_PRESET", "name"));
+    scratch.write ("j.vypreset", HostileXml::deepNesting());
     scratch.write ("k.vypreset", {});
     scratch.write ("l.txt", presetText ("name=\"Wrong Extension\""));
     scratch.get().getChildFile ("m.vypreset").createDirectory();
