@@ -9,10 +9,10 @@ namespace
     juce::MidiMessage on (int note, int channel = 1, int velocity = 100)   { return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity); }
     juce::MidiMessage off (int note, int channel = 1)                      { return juce::MidiMessage::noteOff (channel, note); }
 
-    /** What a note start takes from the engine's generator, replayed draw by draw in the documented order: six
-        layer phases; for each of the sixteen unison voices two phases and one float left unused; the voice's
-        own seed; the texture phase and one double left unused; the random offset; the seven variations; the
-        drift value and target. */
+    /** What a note start takes from the engine's generator, replayed draw by draw in the order it makes them:
+        six layer phases; for each of the sixteen unison voices two phases and one float left unused; the
+        voice's own seed; the texture phase and one double left unused; the random offset; the seven
+        variations; the drift value and target. */
     struct NoteStartDraws
     {
         std::array<double, 6> layerPhases {};

@@ -16,7 +16,7 @@ namespace
         return presetToValueTree (record).createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     }
 
-    // Rows of the factory table as its authors wrote them down, each with its factory index. Their variants
+    // Rows of the factory table written out here by hand, each with its factory index. Their variants
     // are cleared before building, so that no adjustment list applies and the rules' own results show.
     struct GivenRow { int factoryIndex; FactoryPresetDefinition definition; };
 
