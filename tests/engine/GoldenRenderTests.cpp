@@ -24,7 +24,7 @@ namespace
         return nullptr;
     }
 
-    /** Every value within 1e-5 of the stored peak of its own; the message names the first and the worst miss. */
+    /** Every value within 1e-5 of the case's stored peak; the message names the first and the worst miss. */
     ::testing::AssertionResult matchesStored (const GoldenRenders::Case& c, const std::vector<float>& actual)
     {
         const auto* stored = findStored (c.name);
