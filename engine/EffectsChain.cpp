@@ -1,11 +1,10 @@
 #include "EffectsChain.h"
+#include "BlockValues.h"
 
 #include <cmath>
 
 namespace
 {
-    float bipolar (float x) noexcept   { return 2.0f * (x - 0.5f); }
-
     /*  What the effects take from the parameters in one block. The effects have their own voicing forms:
         with Quenra voicing every macro they use is bipolar and clipped at 0, which is not the same as the
         render's forms of drift and width. Kept small so it can move next to the render's block values. */

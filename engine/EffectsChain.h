@@ -25,6 +25,10 @@ public:
         the parameters once, with the record's values where a parameter is missing. */
     void process (juce::AudioBuffer<float>& buffer, const PresetRecord& record, const ParameterValues& params) noexcept;
 
+    /** The reverb's settings as last handed to it. */
+    const juce::Reverb::Parameters& getReverbSettings() const noexcept   { return reverbSettings; }
+
+private:
     juce::dsp::Chorus<float> modulationChorus;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> echoLineLeft { maxEchoSamples };
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> echoLineRight { maxEchoSamples };

@@ -1,4 +1,5 @@
 #include "StretchRender.h"
+#include "FastMaths.h"
 #include "ToneLayers.h"
 #include "VoiceSteps.h"
 
@@ -10,14 +11,14 @@ namespace
     using RenderLanes::voices;
     using RenderLanes::maxUnisonLanes;
 
-    RenderLanes::BlockConstants makeConstants (const SynthEngine& engine, const BlockValues& b) noexcept
+    RenderLanes::BlockConstants makeConstants (const RenderUnits& units, const BlockValues& b) noexcept
     {
-        const auto& r = engine.preset;
-        const auto ctx = makeContext (engine, b);
+        const auto& r = units.preset;
+        const auto ctx = makeContext (units, b);
 
         RenderLanes::BlockConstants k {};
-        k.sampleRate = engine.currentSampleRate;
-        k.inverseSampleRate = 1.0 / engine.currentSampleRate;
+        k.sampleRate = units.sampleRate;
+        k.inverseSampleRate = 1.0 / units.sampleRate;
         k.unisonCount = b.unisonCount;
         k.osc1 = ctx.osc1.form;
         k.osc2 = ctx.osc2.form;
@@ -47,7 +48,7 @@ namespace
         k.resonanceCeiling = b.resonanceCeiling;
 
         using FilterType = juce::dsp::StateVariableTPTFilterType;
-        const auto type = engine.voices[0].filter1.getType();
+        const auto type = units.voices[0].filter1.getType();
         k.filterModel = r.filterModel;
         k.filterType = type == FilterType::bandpass ? 1 : type == FilterType::highpass ? 2 : 0;
         k.filterBypass = r.filterBypass;
@@ -103,17 +104,17 @@ namespace
     }
 
     /** The voices into their lanes, with the constants they keep for the block. */
-    void gather (const SynthEngine& engine, const BlockValues& b, RenderLanes::VoiceLanes& lanes) noexcept
+    void gather (const RenderUnits& units, const BlockValues& b, RenderLanes::VoiceLanes& lanes) noexcept
     {
         constexpr double pi = juce::MathConstants<double>::pi;
-        const auto& r = engine.preset;
-        const auto ctx = makeContext (engine, b);
+        const auto& r = units.preset;
+        const auto ctx = makeContext (units, b);
         const auto baseConstants = ToneLayers::makeConstants (b, r);
         bool layersBelowCycle = true;
 
         for (int v = 0; v < voices; ++v)
         {
-            const auto& voice = engine.voices[(size_t) v];
+            const auto& voice = units.voices[(size_t) v];
 
             lanes.frequency[v] = voice.frequency;
             lanes.pitchOffsetCents[v] = voice.pitchOffsetCents;
@@ -178,7 +179,7 @@ namespace
         lanes.freed = 0;
 
         for (int v = 0; v < voices; ++v)
-            if (engine.voices[(size_t) v].active)
+            if (units.voices[(size_t) v].active)
                 lanes.sounding |= 1u << v;
 
         lanes.layerIncrementsBelowCycle = layersBelowCycle;
@@ -188,15 +189,15 @@ namespace
 
     /** The running state of the voices still sounding back into the voices; a voice that freed itself during
         the block is reset, and has aged by the sample in which it did. */
-    void scatter (SynthEngine& engine, const RenderLanes::VoiceLanes& lanes, double inverseSampleRate) noexcept
+    void scatter (const RenderUnits& units, const RenderLanes::VoiceLanes& lanes, double inverseSampleRate) noexcept
     {
         for (int v = 0; v < voices; ++v)
         {
-            auto& voice = engine.voices[(size_t) v];
+            auto& voice = units.voices[(size_t) v];
 
             if ((lanes.freed & (1u << v)) != 0)
             {
-                SynthEngine::resetVoice (voice);
+                voice.reset();
                 voice.age += inverseSampleRate;
                 continue;
             }
@@ -218,12 +219,12 @@ namespace
 
     /** The global modulators of every sample of the stretch, and the resonance target of each control step
         (the same for every voice). */
-    void modulate (SynthEngine& engine, const BlockContext& ctx, RenderLanes::StretchInputs& in) noexcept
+    void modulate (const RenderUnits& units, const BlockContext& ctx, RenderLanes::StretchInputs& in) noexcept
     {
         for (int n = 0; n < in.count; ++n)
         {
             const bool controlStep = (in.firstSample + n) % 4 == 0;
-            const auto mod = advanceModulators (engine, ctx.block, controlStep);
+            const auto mod = units.modulators.advance (ctx.block, units.preset, controlStep);
             in.pitch[n] = mod.lfo.pitch;
             in.pulseWidth[n] = mod.lfo.pulseWidth;
             in.lfoCutoff[n] = mod.lfo.cutoff;
@@ -233,97 +234,22 @@ namespace
             in.resonanceTarget[n] = controlStep ? resonanceTarget (ctx, mod) : 0.0f;
         }
     }
-
-    /** The engine-wide noise and breath of every rendering voice, sample by sample in voice order: the voices
-        take consecutive values of one stream through one colour filter. Nothing in the stream depends on the
-        voices but how many render, so each stage runs over the whole stretch in turn (white values, pink
-        values, colour filter) in forms with short chains of dependent steps, equal to rounding. */
-    void drawNoise (SynthEngine& engine, const BlockValues& b, RenderLanes::StretchInputs& in, Scratch& s) noexcept
-    {
-        const auto plan = makeNoisePlan (engine.preset, b);
-        const auto perSample = whiteDrawsPerSample (plan);
-        int voiceSamples = 0;
-
-        for (int n = 0; n < in.count; ++n)
-            voiceSamples += __builtin_popcount (in.rendering[n]);
-
-        if (perSample == 0)
-        {
-            for (int n = 0; n < in.count; ++n)
-                std::fill (std::begin (in.noise[n]), std::end (in.noise[n]), 0.0f);
-
-            return;
-        }
-
-        auto noise = SharedNoise::takeFrom (engine);
-        NoiseSource::fillWhiteNoise (noise.seed, s.whiteNoise, s.noiseLinks, perSample * voiceSamples);
-
-        // A voice's sample draws, in this order: the noise's white, the white its pink filters, the breath's
-        // white, the white the breath's pink filters (each where the plan has that part).
-        const int pinkDraw = plan.white ? 1 : 0;
-        const int breathDraw = pinkDraw + (plan.pink ? 1 : 0);
-        const int pinksPerSample = (plan.pink ? 1 : 0) + (plan.breath ? 1 : 0);
-        int pinkCount = 0;
-
-        for (int i = 0; i < voiceSamples; ++i)
-        {
-            const float* draws = s.whiteNoise + i * perSample;
-            if (plan.pink)   s.pinkWhite[pinkCount++] = draws[pinkDraw];
-            if (plan.breath) s.pinkWhite[pinkCount++] = draws[breathDraw + 1];
-        }
-
-        NoiseSource::pinkStretch (noise.pink, s.pinkWhite, s.pinkNoise, pinkCount);
-
-        const bool coloured = plan.white || plan.pink;
-
-        if (coloured)
-        {
-            for (int i = 0; i < voiceSamples; ++i)
-            {
-                float x = 0.0f;
-                if (plan.white) x = plan.whiteMix * s.whiteNoise[i * perSample];
-                if (plan.pink)  x += plan.pinkMix * s.pinkNoise[i * pinksPerSample];
-                s.colourInput[i] = plan.colourGain * x;
-            }
-
-            LowpassSteps colour (noise.colour);   // the colour filter is always a low-pass (setNoiseFilterCutoff)
-            colour.processLowpass (s.colourInput, s.colourOutput, voiceSamples);
-            colour.putBack (noise.colour);
-        }
-
-        int i = 0;
-
-        for (int n = 0; n < in.count; ++n)
-        {
-            for (unsigned bits = in.rendering[n]; bits != 0; bits &= bits - 1, ++i)
-            {
-                float value = coloured ? 0.09f * std::min (1.0f, std::max (-1.0f, s.colourOutput[i])) : 0.0f;
-
-                if (plan.breath)
-                    value += (0.44f * s.pinkNoise[i * pinksPerSample + pinksPerSample - 1] + 0.56f * s.whiteNoise[i * perSample + breathDraw])
-                           * plan.breathLevel;
-
-                in.noise[n][__builtin_ctz (bits)] = value;
-            }
-        }
-
-        noise.putBack (engine);
-    }
 }
 
-bool render (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, const BlockValues& b,
+bool render (const RenderUnits& units, Scratch& s, const RenderLanes::KernelFunctions& kernels, const BlockValues& b,
              float* const* channels, int numChannels, int numSamples) noexcept
 {
     // Gliding would move the increments every sample; nothing starts a glide, so leave it to the plain render.
-    for (const auto& voice : engine.voices)
+    for (const auto& voice : units.voices)
         if (voice.active && voice.frequency != voice.targetFrequency)
             return false;
 
-    auto& s = engine.renderScratch;
     auto& in = s.stretch;
-    const auto ctx = makeContext (engine, b);
-    s.constants = makeConstants (engine, b);
-    gather (engine, b, s.lanes);
+    const auto& r = units.preset;
+    const auto ctx = makeContext (units, b);
+    const auto noisePlan = SharedNoise::planFor (r, b);
+    s.constants = makeConstants (units, b);
+    gather (units, b, s.lanes);
     kernels.prepareLanes (s.constants, s.lanes);
 
     for (int start = 0; start < numSamples; start += RenderLanes::stretchLength)
@@ -331,16 +257,20 @@ bool render (SynthEngine& engine, const RenderLanes::KernelFunctions& kernels, c
         in.count = juce::jmin (RenderLanes::stretchLength, numSamples - start);
         in.firstSample = start;
 
-        modulate (engine, ctx, in);
+        modulate (units, ctx, in);
         kernels.followEnvelopes (s.constants, s.lanes, in);
-        drawNoise (engine, b, in, s);
+        units.noise.fillStretch (noisePlan, in.rendering, in.count, in.noise);
         kernels.renderStretch (s.constants, s.lanes, in);
 
         for (int n = 0; n < in.count; ++n)
-            finishSample<FastMaths> (engine, b, in.audible[n], in.slowB[n], in.left[n], in.right[n], channels, numChannels, start + n);
+        {
+            auto left = in.left[n], right = in.right[n];
+            units.sparkle.process<FastMaths> (b, in.audible[n], in.slowB[n], left, right);
+            units.master.process<FastMaths> (left, right, b.masterDrive, r.softClipEnabled, r.gain, channels, numChannels, start + n);
+        }
     }
 
-    scatter (engine, s.lanes, s.constants.inverseSampleRate);
+    scatter (units, s.lanes, s.constants.inverseSampleRate);
     return true;
 }
 }

@@ -2,8 +2,8 @@
 
 #include "RenderLanes.h"
 
-class SynthEngine;
 struct BlockValues;
+struct RenderUnits;
 
 /*  The vector render: the same steps as the plain render, with the voices gathered into lanes for the block
     (RenderLanes::VoiceLanes) and advanced all together, eight to a vector, a stretch of samples at a time.
@@ -17,20 +17,13 @@ namespace StretchRender
     /** Working memory, kept by the engine so that the render never allocates. */
     struct Scratch
     {
-        static constexpr int maxWhiteNoise = 4 * RenderLanes::voices * RenderLanes::stretchLength;
-
         RenderLanes::BlockConstants constants {};
         RenderLanes::VoiceLanes lanes;
         RenderLanes::StretchInputs stretch;
-        float whiteNoise[maxWhiteNoise] {};
-        unsigned noiseLinks[maxWhiteNoise / 4 + 4] {};
-        float pinkWhite[maxWhiteNoise / 2] {}, pinkNoise[maxWhiteNoise / 2] {};
-        float colourInput[RenderLanes::voices * RenderLanes::stretchLength] {};
-        float colourOutput[RenderLanes::voices * RenderLanes::stretchLength] {};
     };
 
     /** Renders a block through the given kernels, adding into the channels. Returns false, having changed
         nothing, for a block the kernels do not take (a voice gliding), which the plain render then renders. */
-    bool render (SynthEngine&, const RenderLanes::KernelFunctions&, const BlockValues&,
+    bool render (const RenderUnits&, Scratch&, const RenderLanes::KernelFunctions&, const BlockValues&,
                  float* const* channels, int numChannels, int numSamples) noexcept;
 }

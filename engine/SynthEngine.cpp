@@ -1,5 +1,7 @@
 #include "SynthEngine.h"
 #include "EnvelopeCurves.h"
+#include "UnisonOscillator.h"
+#include "VoiceRender.h"
 
 SynthEngine::SynthEngine (const ParameterValues& parameters)
     : params (parameters)
@@ -25,10 +27,10 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize, int numOutpu
         voice.filter2.prepare (monoSpec);
     }
 
+    modulators.prepare (currentSampleRate);
+    sparkle.prepare (currentSampleRate);
+    noise.prepare (currentSampleRate);
     effects.prepare ({ currentSampleRate, blockSize, (juce::uint32) juce::jmax (1, numOutputChannels) });
-
-    noiseColourFilter.prepare (monoSpec);
-    noiseColourFilter.reset();
 
     updateEngineFromPreset();
 }
@@ -41,11 +43,17 @@ void SynthEngine::release()
     effects.reset();
 }
 
+void SynthEngine::setPreset (const PresetRecord& record)
+{
+    preset = record;
+    presetChanged();
+}
+
 void SynthEngine::presetChanged() noexcept
 {
     resetEngine();
     engineRandom.setSeed (preset.seed);
-    masterLevel = preset.gain;
+    master.reset (preset.gain);
     updateEngineFromPreset();
 }
 
@@ -204,7 +212,7 @@ void SynthEngine::startVoice (Voice& voice, int note, float velocity) noexcept
         }
     }
 
-    updateUnisonIncrements (voice);
+    UnisonOscillator::updateUnisonIncrements (voice, preset, currentSampleRate);
 }
 
 void SynthEngine::releaseVoice (Voice& voice) noexcept
@@ -217,39 +225,27 @@ void SynthEngine::releaseVoice (Voice& voice) noexcept
 //==============================================================================
 void SynthEngine::resetEngine() noexcept
 {
-    for (auto& voice : voices)
-        resetVoice (voice);
-
-    lfo1Phase = lfo2Phase = 0.0;
-    slowMotionPhaseA = slowMotionPhaseB = 0.0;
-    sparklePhase = sparkleIncrement = 0.0;
-    sparkleLevel = sparklePan = 0.0f;
-    sparkleCountdown = 0;
-
     // A zero xorshift state never leaves zero, so a counter reading equal to the start value keeps the start value.
-    auto reseed = [this] (juce::uint32 start)
+    auto reseeded = [this] (juce::uint32 start)
     {
         const auto seed = seedCounter() ^ start;
         return seed != 0 ? seed : start;
     };
 
-    noiseSeed = reseed (noiseSeedStart);
-    sparkleSeed = reseed (sparkleSeedStart);
-    std::fill (std::begin (pinkNoiseState), std::end (pinkNoiseState), 0.0f);
+    for (auto& voice : voices)
+        resetVoice (voice);
 
-    masterLevel = preset.gain;
-
-    effects.modulationChorus.reset();
-    effects.echoLineLeft.reset();
-    effects.echoLineRight.reset();
-    noiseColourFilter.reset();
-    effects.reverbUnit.reset();
+    modulators.reset();
+    noise.reset (reseeded (SharedNoise::seedStart));      // the first reading of the counter, then the second
+    sparkle.reset (reseeded (Sparkle::seedStart));
+    master.reset (preset.gain);
+    effects.reset();
 }
 
 void SynthEngine::updateEngineFromPreset() noexcept
 {
     effects.updateFromPreset (preset);
-    setNoiseFilterCutoff (preset.noiseFilterCutoff);
+    noise.setColourCutoff (preset.noiseFilterCutoff);
 
     using FilterType = juce::dsp::StateVariableTPTFilterType;
     const auto type = preset.filterModel == 1 ? FilterType::lowpass
@@ -277,7 +273,7 @@ void SynthEngine::updateEngineFromPreset() noexcept
         }
 
         if (voice.active)
-            updateUnisonIncrements (voice);
+            UnisonOscillator::updateUnisonIncrements (voice, preset, currentSampleRate);
     }
 }
 
@@ -291,4 +287,35 @@ juce::ADSR::Parameters SynthEngine::getEnvelopeSeconds (const PresetRecord& reco
     times.sustain = normalisedToSustain (params.get (Param::sustain, sustainToNormalised (record.sustain)));
     times.release = normalisedToRelease (params.get (Param::release, releaseToNormalised (record.release)));
     return times;
+}
+
+//==============================================================================
+void SynthEngine::renderVoices (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+
+    if (numSamples < 1 || numChannels < 1)
+        return;
+
+    // Nothing sounds and nothing is left to ring: leave every phase and level exactly where it is.
+    const bool anyActive = std::any_of (voices.begin(), voices.end(), [] (const Voice& v) { return v.active; });
+
+    if (! anyActive && ! sparkle.isRinging())
+        return;
+
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    const auto block = computeBlockValues (params, preset, currentSampleRate);
+    const RenderUnits units { preset, currentSampleRate, voices, modulators, noise, sparkle, master };
+
+    if (const auto* kernels = RenderKernels::functionsFor (renderKernel))
+        if (StretchRender::render (units, renderScratch, *kernels, block, channels, numChannels, numSamples))
+            return;
+
+    PlainRender::render (units, block, channels, numChannels, numSamples);
+}
+
+void SynthEngine::processEffects (juce::AudioBuffer<float>& buffer) noexcept
+{
+    effects.process (buffer, preset, params);
 }

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "EffectsChain.h"
+#include "MasterStage.h"
+#include "Modulators.h"
 #include "ParameterLayout.h"
 #include "PresetRecord.h"
 #include "RenderKernels.h"
+#include "SharedNoise.h"
+#include "Sparkle.h"
 #include "StretchRender.h"
 #include "Voice.h"
 
-/*  Everything the audio thread runs: the sixteen voices, the modulators, the noise and sparkle generators,
-    the master stage and the effects, together with the engine's own copy of the current preset record.
+/*  Everything the audio thread runs: the sixteen voices, the modulators, the shared noise, the sparkle, the
+    master stage and the effects, together with the engine's own copy of the current preset record.
 
     Only the audio thread touches this object while the host renders; the message thread reaches it only
-    through PresetHandover (new sounds) and the host's prepare/release calls, which never overlap a block. */
+    through the hand-over of new sounds and the host's prepare/release calls, which never overlap a block. */
 class SynthEngine
 {
 public:
-    static constexpr int numVoices = 16;
+    static constexpr int numVoices = RenderLanes::voices;
 
     explicit SynthEngine (const ParameterValues& parameters);
 
@@ -25,9 +29,20 @@ public:
     /** Host release: voices freed, effect tails cleared. */
     void release();
 
-    /** Call after a new sanitised record has been placed in `preset`: resets the engine, reseeds its
-        random generator from the record's seed, takes the master level and loads the record's settings. */
-    void presetChanged() noexcept;
+    /** Offers the engine's record to `swapIn`, which returns true when it put a new sound in its place (the
+        hand-over swaps, so that the audio thread never allocates); the engine then takes the new sound. */
+    template <typename SwapIn>
+    bool takePreset (SwapIn&& swapIn) noexcept
+    {
+        if (! swapIn (preset))
+            return false;
+
+        presetChanged();
+        return true;
+    }
+
+    /** Makes a copy of `record` the engine's sound, as takePreset does; for callers off the audio thread. */
+    void setPreset (const PresetRecord& record);
 
     /** One block: MIDI first, then the voices, then the effects. The output gain is the caller's. */
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept;
@@ -43,58 +58,59 @@ public:
     static void releaseVoice (Voice& voice) noexcept;
     static void resetVoice (Voice& voice) noexcept      { voice.reset(); }
 
-    void updateUnisonIncrements (Voice& voice) noexcept;
-    void setNoiseFilterCutoff (float cutoffHz) noexcept;
-
+    /** Voices freed, modulator phases and sparkle cleared, noise and sparkle reseeded, master level from the
+        record, effect tails cleared. */
     void resetEngine() noexcept;
+
+    /** Loads the record's settings into the units that keep them between blocks and into every voice. */
     void updateEngineFromPreset() noexcept;
 
     /** The envelope parameters through the curves; a missing parameter takes the record's own value. */
     juce::ADSR::Parameters getEnvelopeSeconds (const PresetRecord& record) const noexcept;
 
-    const PresetRecord& getPreset() const noexcept      { return preset; }
-    double getSampleRate() const noexcept               { return currentSampleRate; }
+    //==============================================================================
+    /** `best` for playing; `plain` renders every formula as written through the C library, voice by voice,
+        as the yardstick for the vector render (and is slower by far). */
+    void setRenderKernel (RenderKernels::Kernel kernel) noexcept   { renderKernel = kernel; }
+    RenderKernels::Kernel getRenderKernel() const noexcept         { return renderKernel; }
+
+    /** The counter whose readings, XOR the start values, reseed the noise and sparkle streams at every engine
+        reset: the millisecond counter, so each reset draws new noise. Tests that compare renders with stored
+        ones fix it, so both streams repeat from run to run. */
+    using SeedCounter = juce::uint32 (*)() noexcept;
+    void setSeedCounter (SeedCounter counter) noexcept             { seedCounter = counter; }
+    SeedCounter getSeedCounter() const noexcept                    { return seedCounter; }
 
     //==============================================================================
-    // Audio-thread state. Public so that tests can look inside a voice; nothing outside the engine writes it.
+    // For tests and tools, between blocks.
+    const PresetRecord& getPreset() const noexcept                 { return preset; }
+    double getSampleRate() const noexcept                          { return currentSampleRate; }
+    const std::array<Voice, numVoices>& getVoices() const noexcept { return voices; }
+    Voice& getVoice (int index) noexcept                           { return voices[(size_t) index]; }
+    const juce::Random& getRandom() const noexcept                 { return engineRandom; }
+    const Modulators& getModulators() const noexcept               { return modulators; }
+    const SharedNoise& getNoise() const noexcept                   { return noise; }
+    const Sparkle& getSparkle() const noexcept                     { return sparkle; }
+    float getMasterLevel() const noexcept                          { return master.getLevel(); }
+    const EffectsChain& getEffects() const noexcept                { return effects; }
+
+private:
+    void presetChanged() noexcept;
+
     const ParameterValues& params;
     PresetRecord preset;                     // the engine's copy of the current sound
     double currentSampleRate = 44100.0;
 
     std::array<Voice, numVoices> voices;
     juce::Random engineRandom;
-    float masterLevel = 0.78f;
 
+    Modulators modulators;
+    SharedNoise noise;
+    Sparkle sparkle;
+    MasterStage master;
     EffectsChain effects;
-    StateVariableFilter noiseColourFilter;
 
-    double lfo1Phase = 0.0, lfo2Phase = 0.0;
-    double slowMotionPhaseA = 0.0, slowMotionPhaseB = 0.0;
-    double sparklePhase = 0.0, sparkleIncrement = 0.0;
-    float sparkleLevel = 0.0f, sparklePan = 0.0f;
-    int sparkleCountdown = 0;
-
-    static constexpr juce::uint32 noiseSeedStart = 0x2468ACE1u;
-    static constexpr juce::uint32 sparkleSeedStart = 0x13579BDFu;
-
-    /** The counter whose readings, XOR the start values, reseed the noise and sparkle streams at every engine
-        reset: the millisecond counter, so each reset draws new noise. Tests that compare renders with stored
-        ones fix it, so both streams repeat from run to run. */
-    using SeedCounter = juce::uint32 (*)() noexcept;
-    SeedCounter seedCounter = juce::Time::getMillisecondCounter;
-
-    juce::uint32 noiseSeed = noiseSeedStart;
-    juce::uint32 sparkleSeed = sparkleSeedStart;
-    float pinkNoiseState[3] {};
-
-    //==============================================================================
-    // Voice render: the two LFOs, the implementation the render runs on, and its working memory.
-    float advanceLfo1() noexcept;
-    float advanceLfo2() noexcept;
-
-    /** `best` for playing; `reference` renders every formula through the C library, voice by voice, as the
-        yardstick for the vector path (and is slower by far). */
     RenderKernels::Kernel renderKernel = RenderKernels::Kernel::best;
-
+    SeedCounter seedCounter = juce::Time::getMillisecondCounter;
     StretchRender::Scratch renderScratch;
 };

@@ -111,4 +111,27 @@ float renderReference (const Settings& settings, double* phases, const double* i
 {
     return renderLanes (settings, phases, increments, juce::jlimit (1, maxLanes, count), pulseWidths);
 }
+
+void updateUnisonIncrements (Voice& voice, const PresetRecord& preset, double sampleRate) noexcept
+{
+    const auto n = juce::jlimit (1, Voice::maxUnison, preset.unisonVoices);
+    const auto osc2Ratio = semitonesToRatio ((double) snapCoarseTune ((float) preset.osc2Coarse + preset.osc2Fine / 100.0f));
+    const auto fine = std::round (preset.osc1Fine / 100.0f) + voice.pitchOffsetCents / 100.0f;
+
+    for (int i = 0; i < Voice::maxUnison; ++i)
+    {
+        if (i >= n)
+        {
+            voice.osc1Increments[(size_t) i] = 0.0;
+            voice.osc2Increments[(size_t) i] = 0.0;
+            continue;
+        }
+
+        const auto position = n >= 2 ? (double) i / (n - 1) : 0.5;
+        const auto semitones = (double) fine + (2.0 * position - 1.0) * preset.unisonSpread / 100.0;
+        const auto increment = semitonesToRatio (semitones) * voice.frequency * PhaseWrap::twoPi / sampleRate;
+        voice.osc1Increments[(size_t) i] = increment;
+        voice.osc2Increments[(size_t) i] = osc2Ratio * increment;
+    }
+}
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PresetRecord.h"
 #include "UnisonWaveform.h"
+#include "Voice.h"
 
 /*  A voice's oscillator: a bank of up to sixteen unison lanes with their own phases and increments, summed
     and averaged. This file holds the per-block form of the two waveform families and the plain lane-by-lane
@@ -27,4 +29,8 @@ namespace UnisonOscillator
         kernels (RenderKernel.h) evaluate the same lanes for every voice at once. */
     float renderReference (const Settings& settings, double* phases, const double* increments,
                            int count, const float* pulseWidths) noexcept;
+
+    /** Both banks' increments from the voice's frequency and pitch offset and the record's tuning and unison
+        spread (as cents), with no modulation. */
+    void updateUnisonIncrements (Voice& voice, const PresetRecord& record, double sampleRate) noexcept;
 }

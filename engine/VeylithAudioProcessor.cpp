@@ -28,8 +28,7 @@ void VeylithAudioProcessor::releaseResources()
 
 void VeylithAudioProcessor::takePendingPreset() noexcept
 {
-    if (handover.take (engine.preset))
-        engine.presetChanged();
+    engine.takePreset ([this] (PresetRecord& record) { return handover.take (record); });
 }
 
 void VeylithAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -2,18 +2,14 @@
 
 #include "BlockValues.h"
 #include "LadderFilter.h"
-#include "MasterStage.h"
 #include "NoiseSource.h"
 #include "PhaseWrap.h"
-#include "SampleModulation.h"
-#include "SynthEngine.h"
 #include "UnisonOscillator.h"
+#include "VoiceRender.h"
 
 /*  The steps of a sample by their plain formulas: the global modulators, a voice's modulation and control step,
-    the engine-wide noise, the voice filter, the gate and amplitude followers, the free test, and the sparkle
-    and master stage. The plain render runs them all, for every voice in turn at each sample; the vector render
-    takes from here what stays scalar there (the modulators, the shared noise, sparkle and master) and runs the
-    rest in its kernels (RenderKernel.h). */
+    the voice filter, the gate and amplitude followers and the free test. The plain render runs them all, for
+    every voice in turn at each sample; the vector render runs them in its kernels (RenderKernel.h). */
 namespace VoiceSteps
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
@@ -36,83 +32,24 @@ namespace VoiceSteps
         bool classic;
     };
 
-    inline BlockContext makeContext (const SynthEngine& engine, const BlockValues& b) noexcept
+    inline BlockContext makeContext (const RenderUnits& units, const BlockValues& b) noexcept
     {
-        const auto& r = engine.preset;
-        return { b, r, engine.currentSampleRate, twoPi / engine.currentSampleRate, r.filterKeyTrack / 12.0f,
+        const auto& r = units.preset;
+        return { b, r, units.sampleRate, twoPi / units.sampleRate, r.filterKeyTrack / 12.0f,
                  UnisonOscillator::makeSettings (b.raw.quenraMode, r.waveType, b.brightness, b.darkness, b.bite),
                  UnisonOscillator::makeSettings (b.raw.quenraMode, r.osc2WaveType, b.brightness, b.darkness, b.bite),
                  b.raw.quenraMode };
     }
 
     //==============================================================================
-    inline LfoContributions lfoContributions (const PresetRecord& r, float lfo1Value, float lfo2Value) noexcept
-    {
-        const auto one = lfo1Value * r.lfo1Depth;
-        const auto two = lfo2Value * r.lfo2Depth;
-        const auto targets1 = r.lfo1Target;
-        const auto targets2 = r.lfo2Enabled ? r.lfo2Target : 0;
-
-        LfoContributions c;
-        c.pulseWidth = r.pulseWidth;
-
-        if ((targets1 & 1) != 0) c.pitch += one * 0.08f;
-        if ((targets2 & 1) != 0) c.pitch += two * 0.06f;
-
-        if (r.pwmEnabled)
-        {
-            if ((targets1 & 2) != 0) c.pulseWidth += 0.25f * one;
-            if ((targets2 & 2) != 0) c.pulseWidth += 0.25f * two;
-        }
-
-        if ((targets1 & 4) != 0) c.cutoff += one * 0.8f;
-        if ((targets2 & 4) != 0) c.cutoff += two * 0.8f;
-        if ((targets1 & 8) != 0) c.resonance += one * 0.35f;
-        if ((targets2 & 8) != 0) c.resonance += two * 0.35f;
-        return c;
-    }
-
-    /** LFOs (old phase) and slow motions (new phase), once per sample before the voices. Slow motion A moves
-        only the cutoff, which the control step reads, so its value is taken at control steps alone (its phase
-        steps every sample). */
-    inline SampleModulation advanceModulators (SynthEngine& engine, const BlockValues& b, bool controlStep) noexcept
-    {
-        const auto sr = engine.currentSampleRate;
-        SampleModulation mod;
-        const auto l1 = engine.advanceLfo1();
-        const auto l2 = engine.advanceLfo2();
-
-        engine.slowMotionPhaseB += (double) b.slowRateB * twoPi / sr;
-        wrapPhase (engine.slowMotionPhaseB);
-        mod.slowPhaseB = engine.slowMotionPhaseB;
-
-        if (b.motionDepth > 0.0005f)
-        {
-            const auto phi = engine.slowMotionPhaseB;
-            mod.slowB = (float) (b.slowAmountB * (0.32 * std::sin (0.37 * phi + 1.4) + 0.68 * std::sin (phi)));
-        }
-
-        engine.slowMotionPhaseA += (double) b.slowRateA * twoPi / sr;
-        wrapPhase (engine.slowMotionPhaseA);
-
-        if (controlStep)
-            mod.slowA = (float) (0.28 * std::sin (0.41 * engine.slowMotionPhaseA + 1.2) + 0.72 * std::sin (engine.slowMotionPhaseA));
-
-        mod.lfo1Value = l1 * b.motionDepth;
-        mod.lfo2Value = l2 * b.motionDepth;
-        mod.lfo = lfoContributions (engine.preset, mod.lfo1Value, mod.lfo2Value);
-        return mod;
-    }
-
-    //==============================================================================
     /** Glide (dormant: nothing moves targetFrequency after the note starts). */
-    inline void glide (SynthEngine& engine, Voice& voice, const BlockValues& b) noexcept
+    inline void glide (const RenderUnits& units, Voice& voice, const BlockValues& b) noexcept
     {
         if (voice.frequency == voice.targetFrequency)
             return;
 
         voice.frequency += (voice.targetFrequency - voice.frequency) * b.glideCoefficient;
-        engine.updateUnisonIncrements (voice);
+        UnisonOscillator::updateUnisonIncrements (voice, units.preset, units.sampleRate);
     }
 
     /** The slow drift walk and the two gate followers. */
@@ -256,78 +193,6 @@ namespace VoiceSteps
         }
     }
 
-    /** The engine-wide noise generators: the white-noise stream, the pink filter states and the colour
-        filter. A render takes them out of the engine for a block, so that their state stays in registers
-        while the voices take their samples in turn, and puts them back at the end. */
-    struct SharedNoise
-    {
-        juce::uint32 seed;
-        float pink[3];
-        StateVariableFilter colour;
-
-        static SharedNoise takeFrom (const SynthEngine& engine) noexcept
-        {
-            return { engine.noiseSeed, { engine.pinkNoiseState[0], engine.pinkNoiseState[1], engine.pinkNoiseState[2] },
-                     engine.noiseColourFilter };
-        }
-
-        void putBack (SynthEngine& engine) const noexcept
-        {
-            engine.noiseSeed = seed;
-            std::copy (std::begin (pink), std::end (pink), std::begin (engine.pinkNoiseState));
-            engine.noiseColourFilter = colour;
-        }
-    };
-
-    /** Which parts of the noise and breath a block draws, and their gains. */
-    struct NoisePlan
-    {
-        bool white, pink, breath;
-        float whiteMix, pinkMix, colourGain, breathLevel;
-    };
-
-    inline NoisePlan makeNoisePlan (const PresetRecord& r, const BlockValues& b) noexcept
-    {
-        const bool noise = b.noiseOn && (r.whiteNoiseMix > 0.00001f || r.pinkNoiseMix > 0.00001f);
-        return { noise && r.whiteNoiseMix > 0.00001f, noise && r.pinkNoiseMix > 0.00001f, b.breathOn,
-                 r.whiteNoiseMix, r.pinkNoiseMix, 1.5f * r.noiseColor + 0.25f, b.breathLevel };
-    }
-
-    /** How many white values one voice's sample of noise and breath draws. */
-    inline int whiteDrawsPerSample (const NoisePlan& plan) noexcept
-    {
-        return (plan.white ? 1 : 0) + (plan.pink ? 1 : 0) + (plan.breath ? 2 : 0);
-    }
-
-    /** One voice's sample of the engine-wide noise (one stream and colour filter, taken by the voices in turn)
-        and of the breath. */
-    inline float noiseAndBreath (SharedNoise& shared, const NoisePlan& plan) noexcept
-    {
-        auto nextWhite = [&shared] { return NoiseSource::nextWhiteNoise (shared.seed); };
-        float noise = 0.0f;
-
-        if (plan.white || plan.pink)
-        {
-            float n = 0.0f;
-
-            if (plan.white)
-                n = plan.whiteMix * nextWhite();
-
-            if (plan.pink)
-                n += plan.pinkMix * NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
-
-            const auto y = shared.colour.processLowpass (plan.colourGain * n);   // always a low-pass (setNoiseFilterCutoff)
-            noise = 0.09f * std::min (1.0f, std::max (-1.0f, y));
-        }
-
-        if (! plan.breath)
-            return noise;
-
-        const auto w = nextWhite();
-        const auto p = NoiseSource::pinkFromWhite (nextWhite(), shared.pink);
-        return noise + (0.44f * p + 0.56f * w) * plan.breathLevel;
-    }
-
     /** The voice filter without the shaping after it; bypass passes x on. */
     inline float filterVoice (Voice& voice, float x, const PresetRecord& r, double sampleRate) noexcept
     {
@@ -359,20 +224,5 @@ namespace VoiceSteps
 
         voice.gateTarget = 0.0f;
         return std::abs (voice.ampLevel) < 0.0005f;
-    }
-
-    //==============================================================================
-    /** Sparkle, master stage and the write of one sample. */
-    template <typename Maths>
-    void finishSample (SynthEngine& engine, const BlockValues& b, bool audible, float slowB, float left, float right,
-                       float* const* channels, int numChannels, int sample) noexcept
-    {
-        MasterStage::Sparkle sparkle { engine.sparklePhase, engine.sparkleIncrement, engine.sparkleLevel,
-                                       engine.sparklePan, engine.sparkleCountdown, engine.sparkleSeed };
-        MasterStage::renderSparkle<Maths> (sparkle, b, audible, slowB, engine.currentSampleRate, left, right);
-        MasterStage::saturate<Maths> (left, right, b.masterDrive, engine.preset.softClipEnabled);
-
-        engine.masterLevel += (engine.preset.gain - engine.masterLevel) * 0.0015f;
-        MasterStage::write (channels, numChannels, sample, 1.18f * engine.masterLevel, left, right);
     }
 }

@@ -40,10 +40,9 @@ namespace
         juce::ScopedNoDenormals noDenormals;   // as the plug-in's processBlock renders
         const ParameterValues noParameters;   // every read falls back to the record
         SynthEngine engine (noParameters);
-        engine.preset = record;
         engine.prepare (sampleRate, blockSize, 2);
-        engine.presetChanged();
-        engine.renderKernel = kernel;
+        engine.setPreset (record);
+        engine.setRenderKernel (kernel);
 
         juce::MidiBuffer notes;
 

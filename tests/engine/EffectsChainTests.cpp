@@ -66,7 +66,7 @@ TEST (EffectsChain, EveryEffectOffPassesTheBufferThroughUntouched)
         EXPECT_TRUE (sameSamples (signal, input)) << "quenra " << quenra;
 
         // The chain ended before its reverb step, so the reverb keeps the settings the preset gave it.
-        EXPECT_EQ (processor.getEngine().effects.reverbSettings.width, 1.0f);
+        EXPECT_EQ (processor.getEngine().getEffects().getReverbSettings().width, 1.0f);
     }
 }
 
@@ -408,5 +408,5 @@ TEST (EffectsChain, MissingParametersFallBackToTheRecord)
     signal = input;
     chain.process (signal, record, missing);
     EXPECT_FALSE (sameSamples (signal, input));
-    EXPECT_FLOAT_EQ (chain.reverbSettings.width, 0.64f);   // 0.55 + 0.45 * 0.2
+    EXPECT_FLOAT_EQ (chain.getReverbSettings().width, 0.64f);   // 0.55 + 0.45 * 0.2
 }

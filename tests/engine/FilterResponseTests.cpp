@@ -36,7 +36,7 @@ namespace
         double gainAt (double frequency, double amplitude)
         {
             auto& engine = processor.getEngine();
-            auto& voice = engine.voices[0];
+            auto& voice = engine.getVoice (0);
             engine.startVoice (voice, 60, 1.0f);   // clears the filter states; the ladder takes the record's cutoff
 
             const auto settle = (int) (0.2 * sampleRate), length = (int) sampleRate;
@@ -46,7 +46,7 @@ namespace
             for (int n = 0; n < settle + length; ++n)
             {
                 const auto x = (float) (amplitude * std::sin (w * n));
-                const auto y = VoiceSteps::filterVoice (voice, x, engine.preset, sampleRate);
+                const auto y = VoiceSteps::filterVoice (voice, x, engine.getPreset(), sampleRate);
 
                 if (n >= settle)
                 {

@@ -149,8 +149,8 @@ namespace GoldenRenders
     {
         TemporaryHome home;
         VeylithAudioProcessor processor;
-        processor.getEngine().seedCounter = fixedSeedCounter;
-        processor.getEngine().renderKernel = kernel;
+        processor.getEngine().setSeedCounter (fixedSeedCounter);
+        processor.getEngine().setRenderKernel (kernel);
 
         auto record = phraseRecord();
         c.sound (record);

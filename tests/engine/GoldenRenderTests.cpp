@@ -88,7 +88,7 @@ TEST (GoldenRenders, ThePluginRendersOnTheVectorKernelTheNumbersWereStoredFrom)
     TemporaryHome home;
     VeylithAudioProcessor processor;
 
-    EXPECT_EQ (processor.getEngine().renderKernel, RenderKernels::Kernel::best);
+    EXPECT_EQ (processor.getEngine().getRenderKernel(), RenderKernels::Kernel::best);
     EXPECT_NE (RenderKernels::functionsFor (RenderKernels::Kernel::best), nullptr);
 }
 
@@ -99,15 +99,15 @@ TEST (GoldenRenders, EveryResetSeedsNoiseAndSparkleFromTheCounterTheCasesFix)
     auto& engine = processor.getEngine();
 
     // As shipped the millisecond counter, so that every preset change draws new noise.
-    EXPECT_EQ (engine.seedCounter, &juce::Time::getMillisecondCounter);
+    EXPECT_EQ (engine.getSeedCounter(), &juce::Time::getMillisecondCounter);
 
-    engine.seedCounter = [] () noexcept -> juce::uint32 { return 0x00C0FFEEu; };
+    engine.setSeedCounter ([] () noexcept -> juce::uint32 { return 0x00C0FFEEu; });
     engine.resetEngine();
-    EXPECT_EQ (engine.noiseSeed, 0x00C0FFEEu ^ SynthEngine::noiseSeedStart);
-    EXPECT_EQ (engine.sparkleSeed, 0x00C0FFEEu ^ SynthEngine::sparkleSeedStart);
+    EXPECT_EQ (engine.getNoise().getSeed(), 0x00C0FFEEu ^ SharedNoise::seedStart);
+    EXPECT_EQ (engine.getSparkle().getSeed(), 0x00C0FFEEu ^ Sparkle::seedStart);
 
     // A reading equal to a start value would leave xorshift stuck at zero; the start value stands instead.
-    engine.seedCounter = [] () noexcept { return SynthEngine::noiseSeedStart; };
+    engine.setSeedCounter ([] () noexcept { return SharedNoise::seedStart; });
     engine.resetEngine();
-    EXPECT_EQ (engine.noiseSeed, SynthEngine::noiseSeedStart);
+    EXPECT_EQ (engine.getNoise().getSeed(), SharedNoise::seedStart);
 }

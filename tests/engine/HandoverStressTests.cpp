@@ -113,7 +113,7 @@ namespace
             if (! isWhole (preset))
                 ++findings.tornRecords;
 
-            if (engine.masterLevel != preset.gain)
+            if (engine.getMasterLevel() != preset.gain)
                 ++findings.levelMismatches;
 
             // Until the voices render, the effects get a signal of their own so that every change meets live tails.

@@ -1,6 +1,5 @@
 #include "PhaseWrap.h"
-#include "TestSupport.h"
-#include "VeylithAudioProcessor.h"
+#include "SynthEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -50,50 +49,52 @@ TEST (PhaseWrap, OneCycleComesOffOnceAndAnyLargerPhaseLandsInTheCycle)
 
 TEST (PhaseWrap, IncrementsOfAnySizeKeepEveryRenderPathWithinItsBlock)
 {
-    // The sanitised ranges keep every increment below a cycle; this hands the engine's units increments far
-    // beyond them (a loop of one subtraction per cycle would spend longer than the age of the universe on one
-    // sample): the LFOs' rates, the voices' pitch (their oscillators and layers) and the sparkle's tone.
+    // At any real sample rate the sanitised ranges keep every increment below a cycle. At 1e-20 Hz every increment
+    // the engine takes is a cycle many times over, 1e20 and more (a loop of one subtraction per cycle would spend
+    // longer than the age of the universe on one sample): the LFOs', the voices' (their oscillators and layers)
+    // and the sparkle's.
     for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::reference })
     {
-        TemporaryHome home;
-        VeylithAudioProcessor processor;
+        const ParameterValues noParameters;   // every read falls back to the record
+        SynthEngine engine (noParameters);
+        engine.setSeedCounter ([] () noexcept -> juce::uint32 { return 0; });
+        engine.setRenderKernel (kernel);
 
         PresetRecord record;
         record.auraAmount = record.harmonicGlowAmount = record.airTextureAmount = 1.0f;
         record.sparkleAmount = 1.0f;
+        record.motion = 1.0f;
         record.attack = 0.005f;
-        processor.applyPreset (record);
-        processor.prepareToPlay (48000.0, 256);
-
-        auto& engine = processor.getEngine();
-        engine.renderKernel = kernel;
+        engine.prepare (1.0e-20, 256, 2);
+        engine.setPreset (record);
 
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer notes;
         notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
         notes.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 0);
-        processor.processBlock (buffer, notes);
+        engine.handleMidi (notes);
 
-        engine.preset.lfo1Rate = engine.preset.lfo2Rate = 1.0e30f;
-        engine.sparkleLevel = 0.1f;
-        engine.sparkleIncrement = 1.0e25;
-        engine.sparkleCountdown = 1 << 30;
-
-        for (auto& voice : engine.voices)
-            if (voice.active)
-                voice.frequency = voice.targetFrequency = 1.0e25;
-
-        juce::MidiBuffer none;
-        processor.processBlock (buffer, none);
+        for (int block = 0; block < 2; ++block)
+        {
+            buffer.clear();
+            engine.renderVoices (buffer);
+        }
 
         const auto* name = RenderKernels::name (kernel);
-        EXPECT_TRUE (inCycle (engine.lfo1Phase) && inCycle (engine.lfo2Phase)) << name;
-        EXPECT_TRUE (inCycle (engine.sparklePhase)) << name;
+        const auto phases = engine.getModulators().getPhases();
+        EXPECT_TRUE (inCycle (phases.lfo1) && inCycle (phases.lfo2) && inCycle (phases.slowA) && inCycle (phases.slowB)) << name;
+        EXPECT_NE (phases.slowB, 0.0) << name << ": the slow motion never moved";
+        EXPECT_TRUE (inCycle (engine.getSparkle().getPhase())) << name;
+        EXPECT_NE (engine.getSparkle().getPhase(), 0.0) << name << ": no sparkle event sounded";
 
-        for (const auto& voice : engine.voices)
+        int active = 0;
+
+        for (const auto& voice : engine.getVoices())
         {
             if (! voice.active)
                 continue;
+
+            ++active;
 
             for (size_t i = 0; i < (size_t) record.unisonVoices; ++i)
                 EXPECT_TRUE (inCycle (voice.osc1Phases[i]) && inCycle (voice.osc2Phases[i])) << name << ", lane " << i;
@@ -101,6 +102,8 @@ TEST (PhaseWrap, IncrementsOfAnySizeKeepEveryRenderPathWithinItsBlock)
             for (const auto phase : voice.layerPhases)
                 EXPECT_TRUE (inCycle (phase)) << name;
         }
+
+        EXPECT_EQ (active, 2) << name;
 
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)

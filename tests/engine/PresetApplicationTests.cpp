@@ -313,19 +313,19 @@ TEST (PresetApplication, EngineTakesTheSoundAtTheNextBlockWhole)
     processor.processBlock (empty, midi);
 
     EXPECT_TRUE (identicalRecords (engine.getPreset(), sanitised (record)));
-    EXPECT_EQ (engine.masterLevel, 0.5f);
+    EXPECT_EQ (engine.getMasterLevel(), 0.5f);
 
-    juce::Random expected (4242);
-    EXPECT_EQ (engine.engineRandom.nextInt(), expected.nextInt());
+    juce::Random expected (4242), engineRandom = engine.getRandom();
+    EXPECT_EQ (engineRandom.nextInt(), expected.nextInt());
 
     // The engine took the record's own settings: high-pass voice filters at its cutoff.
-    for (const auto& voice : engine.voices)
+    for (const auto& voice : engine.getVoices())
     {
         EXPECT_EQ (voice.filter1.getType(), juce::dsp::StateVariableTPTFilterType::highpass);
         EXPECT_EQ (voice.filter2.getCutoffFrequency(), 1234.5f);
     }
 
-    EXPECT_EQ (engine.effects.reverbSettings.roomSize, sanitised (record).reverbSize);
+    EXPECT_EQ (engine.getEffects().getReverbSettings().roomSize, sanitised (record).reverbSize);
 }
 
 TEST (PresetApplication, SoundAppliedWhileTheHostIsStoppedTakesEffectAtPrepare)
@@ -351,7 +351,7 @@ TEST (PresetApplication, SoundAppliedWhileTheHostIsStoppedTakesEffectAtPrepare)
 
     processor.prepareToPlay (48000.0, 128);
     EXPECT_EQ (engine.getPreset().name, "While Released");
-    EXPECT_EQ (engine.masterLevel, 0.33f);
+    EXPECT_EQ (engine.getMasterLevel(), 0.33f);
 }
 
 TEST (PresetApplication, NextBlockAfterAPresetChangeIsSilentUntilANewNote)
@@ -386,15 +386,15 @@ TEST (PresetApplication, NextBlockAfterAPresetChangeIsSilentUntilANewNote)
         EXPECT_TRUE (allZero (tail)) << "block " << block;
     }
 
-    for (const auto& voice : engine.voices)
+    for (const auto& voice : engine.getVoices())
     {
         EXPECT_FALSE (voice.active);
         EXPECT_EQ (voice.note, -1);
     }
 
-    EXPECT_EQ (engine.lfo1Phase, 0.0);
-    EXPECT_EQ (engine.slowMotionPhaseB, 0.0);
-    EXPECT_EQ (engine.sparkleCountdown, 0);
+    EXPECT_EQ (engine.getModulators().getPhases().lfo1, 0.0);
+    EXPECT_EQ (engine.getModulators().getPhases().slowB, 0.0);
+    EXPECT_EQ (engine.getSparkle().getCountdown(), 0);
 }
 
 TEST (EngineReset, ClearsEveryTailAndReseedsTheGenerators)
@@ -408,8 +408,8 @@ TEST (EngineReset, ClearsEveryTailAndReseedsTheGenerators)
     auto ringing = noiseBurst (24000, 4800, 0.8f);
     runEffects (engine, ringing, 512);
 
-    engine.noiseSeed = 0;
-    engine.sparkleSeed = 0;
+    // A fixed reading of the counter, unlike the one the last reset took.
+    engine.setSeedCounter ([] () noexcept -> juce::uint32 { return 0x5EED5EEDu; });
     engine.resetEngine();
 
     juce::AudioBuffer<float> silence (2, 4096);
@@ -417,7 +417,9 @@ TEST (EngineReset, ClearsEveryTailAndReseedsTheGenerators)
     runEffects (engine, silence, 512);
     EXPECT_TRUE (allZero (silence));
 
-    EXPECT_NE (engine.noiseSeed, 0u);
-    EXPECT_NE (engine.sparkleSeed, 0u);
-    EXPECT_EQ (engine.masterLevel, engine.getPreset().gain);
+    EXPECT_EQ (engine.getNoise().getSeed(), 0x5EED5EEDu ^ SharedNoise::seedStart);
+    EXPECT_EQ (engine.getSparkle().getSeed(), 0x5EED5EEDu ^ Sparkle::seedStart);
+    EXPECT_NE (engine.getNoise().getSeed(), 0u);
+    EXPECT_NE (engine.getSparkle().getSeed(), 0u);
+    EXPECT_EQ (engine.getMasterLevel(), engine.getPreset().gain);
 }

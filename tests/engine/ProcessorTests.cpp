@@ -68,7 +68,7 @@ TEST (Processor, PrepareAndReleaseInAnyOrderLeaveEveryVoiceFree)
     f.processor.releaseResources();
     f.processor.releaseResources();
 
-    for (auto& v : f.engine().voices)
+    for (auto& v : f.engine().getVoices())
     {
         EXPECT_FALSE (v.active);
         EXPECT_EQ (v.note, -1);
@@ -83,7 +83,7 @@ TEST (Processor, BlocksBeforeAnyPrepareAreSafe)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.getEngine().voices[0].active);
+    EXPECT_TRUE (processor.getEngine().getVoices()[0].active);
 }
 
 TEST (Processor, ProgramCallsChangeNothing)

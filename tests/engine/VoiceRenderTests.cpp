@@ -161,9 +161,9 @@ TEST (VoiceRender, SilentWithoutNotesAndLeavesModulatorsAlone)
     for (size_t i = 0; i < out.left.size(); ++i)
         ASSERT_TRUE (out.left[i] == 0.0f && out.right[i] == 0.0f) << "sample " << i;
 
-    EXPECT_EQ (rig.engine().lfo1Phase, 0.0);
-    EXPECT_EQ (rig.engine().slowMotionPhaseA, 0.0);
-    EXPECT_EQ (rig.engine().masterLevel, PresetRecord{}.gain);
+    EXPECT_EQ (rig.engine().getModulators().getPhases().lfo1, 0.0);
+    EXPECT_EQ (rig.engine().getModulators().getPhases().slowA, 0.0);
+    EXPECT_EQ (rig.engine().getMasterLevel(), PresetRecord{}.gain);
 }
 
 TEST (VoiceRender, NoteOnAndOffInOneBlockStaysSilent)
@@ -172,7 +172,7 @@ TEST (VoiceRender, NoteOnAndOffInOneBlockStaysSilent)
     const auto out = rig.render (4096, 512, { { 10, 60, true }, { 20, 60, false } });
 
     EXPECT_EQ (out.peak(), 0.0f);
-    for (const auto& v : rig.engine().voices)
+    for (const auto& v : rig.engine().getVoices())
         EXPECT_FALSE (v.active);
 }
 
@@ -206,7 +206,7 @@ TEST (VoiceRender, VoiceFreesItselfAfterReleaseAndOutputBecomesExactlyZero)
     for (size_t i = (size_t) silentFrom; i < out.left.size(); ++i)
         ASSERT_TRUE (out.left[i] == 0.0f && out.right[i] == 0.0f) << "sample " << i;
 
-    for (const auto& v : rig.engine().voices)
+    for (const auto& v : rig.engine().getVoices())
         EXPECT_FALSE (v.active);
 }
 
@@ -268,14 +268,14 @@ TEST (VoiceRender, VectorPathMatchesPlainFormulas)
         const auto notes = chord ({ 36, 55, 62, 71, 84 }, 96000);
 
         Rig plain (record, 48000.0, c.quenra);
-        plain.engine().renderKernel = RenderKernels::Kernel::reference;
+        plain.engine().setRenderKernel (RenderKernels::Kernel::reference);
         const auto expected = plain.render (3 * 48000, 512, notes);
         ASSERT_GT (expected.peak(), 0.01f) << c.name;
 
         for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
         {
             Rig fast (record, 48000.0, c.quenra);
-            fast.engine().renderKernel = kernel;
+            fast.engine().setRenderKernel (kernel);
             const auto out = fast.render (3 * 48000, 512, notes);
 
             float worst = 0.0f;
@@ -303,9 +303,9 @@ TEST (VoiceRender, VectorPathDrawsTheRandomStreamsInThePlainOrder)
     auto renderWith = [&] (RenderKernels::Kernel kernel, int blockSize)
     {
         Rig rig (record, 48000.0);
-        rig.engine().renderKernel = kernel;
-        rig.engine().noiseSeed = 0x2468ACE1u;
-        rig.engine().sparkleSeed = 0x13579BDFu;
+        rig.engine().setRenderKernel (kernel);
+        rig.engine().setSeedCounter ([] () noexcept -> juce::uint32 { return 0; });   // both streams from their start values
+        rig.engine().resetEngine();
         return rig.render (48000, blockSize, notes);
     };
 
@@ -427,7 +427,8 @@ TEST (VoiceRender, SparkleSoundsOnlyWhenAsked)
 
         // The sparkle's own stream as at construction, not from the clock: about one reading in a thousand
         // schedules no event loud enough within the four seconds.
-        engine.sparkleSeed = SynthEngine::sparkleSeedStart;
+        engine.setSeedCounter ([] () noexcept -> juce::uint32 { return 0; });
+        engine.resetEngine();
 
         float loudest = 0.0f;
         juce::AudioBuffer<float> buffer (2, 256);
@@ -438,7 +439,7 @@ TEST (VoiceRender, SparkleSoundsOnlyWhenAsked)
         for (int block = 0; block < 48000 * 4 / 256; ++block)
         {
             engine.process (buffer, {});
-            loudest = std::max (loudest, engine.sparkleLevel);
+            loudest = std::max (loudest, engine.getSparkle().getLevel());
         }
 
         if (amount == 0.0f)

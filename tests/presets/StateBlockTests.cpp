@@ -177,7 +177,7 @@ TEST (StateBlock, ARestoreReachesTheEngineOnlyThroughTheHandOver)
     processor.processBlock (buffer, midi);
     EXPECT_EQ (firstDifference (processor.getEngine().getPreset(), processor.getCurrentPreset()), juce::String());
     EXPECT_EQ (processor.getEngine().getPreset().cutoff, 555.5f);
-    EXPECT_FLOAT_EQ (processor.getEngine().masterLevel, processor.getCurrentPreset().gain);
+    EXPECT_FLOAT_EQ (processor.getEngine().getMasterLevel(), processor.getCurrentPreset().gain);
 }
 
 TEST (StateBlock, WithoutACapturedSoundTheStoredIndexSelectsAPreset)
