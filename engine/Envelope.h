@@ -1,169 +1,218 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "VoiceLayout.h"
 
-/*  JUCE's ADSR (juce::ADSR), written out with its running state in view so that the vector render can step the
-    voices' envelopes side by side. Every step is JUCE's arithmetic in JUCE's order and precision, so the values
-    are JUCE's bit for bit (tested). */
-class Envelope
+/*  A voice's envelopes and gates: its two ADSR envelopes (amplitude and filter), the two gate followers that
+    rise while the key is held, the gate that fades a note in and out, the smoothed amplitude, and the free test.
+
+    The envelopes are JUCE's ADSR (juce::ADSR) with their state in per-voice lanes: every operation is JUCE's
+    arithmetic in JUCE's order and precision, so each voice's values are JUCE's bit for bit (tested), and the
+    per-sample step is written once over any `Maths` policy: a stage's step for each lane, chosen by the lane's
+    state. Includes nothing: the kernels of every instruction set share it. */
+
+/** An envelope's times in seconds and its sustain level, as juce::ADSR::Parameters holds them. */
+struct EnvelopeTimes
 {
-public:
-    using Parameters = juce::ADSR::Parameters;
-    enum class State { idle, attack, decay, sustain, release };
+    float attack = 0.1f, decay = 0.1f, sustain = 1.0f, release = 0.1f;
+};
 
-    Envelope() noexcept                                    { recalculateRates(); }
+/** One ADSR envelope per voice. */
+struct EnvelopeLanes
+{
+    enum State { idle, attack, decay, sustain, release };
 
-    void setParameters (const Parameters& newParameters) noexcept
+    alignas (64) int state[numVoices] {};
+    alignas (64) float value[numVoices] {};
+    alignas (64) float attackRate[numVoices] {}, decayRate[numVoices] {}, releaseRate[numVoices] {};
+    alignas (64) float sustainLevel[numVoices] {};      // the parameters' sustain, which the step reads
+    EnvelopeTimes parameters[numVoices];
+    double sampleRate[numVoices];
+
+    EnvelopeLanes() noexcept
     {
-        parameters = newParameters;
-        recalculateRates();
-    }
-
-    const Parameters& getParameters() const noexcept      { return parameters; }
-    bool isActive() const noexcept                         { return state != State::idle; }
-    void setSampleRate (double newSampleRate) noexcept     { sampleRate = newSampleRate; }
-
-    void reset() noexcept
-    {
-        value = 0.0f;
-        state = State::idle;
-    }
-
-    void noteOn() noexcept
-    {
-        if (attackRate > 0.0f)
+        for (int v = 0; v < numVoices; ++v)
         {
-            state = State::attack;
+            sampleRate[v] = 44100.0;
+            setParameters (v, {});
         }
-        else if (decayRate > 0.0f)
+    }
+
+    void setSampleRate (int v, double newSampleRate) noexcept        { sampleRate[v] = newSampleRate; }
+    const EnvelopeTimes& getParameters (int v) const noexcept        { return parameters[v]; }
+    bool isActive (int v) const noexcept                             { return state[v] != idle; }
+
+    void setParameters (int v, const EnvelopeTimes& times) noexcept
+    {
+        parameters[v] = times;
+        sustainLevel[v] = times.sustain;
+        recalculateRates (v);
+    }
+
+    void reset (int v) noexcept
+    {
+        value[v] = 0.0f;
+        state[v] = idle;
+    }
+
+    void noteOn (int v) noexcept
+    {
+        if (attackRate[v] > 0.0f)
         {
-            value = 1.0f;
-            state = State::decay;
+            state[v] = attack;
+        }
+        else if (decayRate[v] > 0.0f)
+        {
+            value[v] = 1.0f;
+            state[v] = decay;
         }
         else
         {
-            value = parameters.sustain;
-            state = State::sustain;
+            value[v] = parameters[v].sustain;
+            state[v] = sustain;
         }
     }
 
-    void noteOff() noexcept
+    void noteOff (int v) noexcept
     {
-        if (state == State::idle)
+        if (state[v] == idle)
             return;
 
-        if (parameters.release > 0.0f)
+        if (parameters[v].release > 0.0f)
         {
-            releaseRate = (float) (value / (parameters.release * sampleRate));
-            state = State::release;
+            releaseRate[v] = (float) (value[v] / (parameters[v].release * sampleRate[v]));
+            state[v] = release;
         }
         else
         {
-            reset();
+            reset (v);
         }
-    }
-
-    float getNextSample() noexcept
-    {
-        switch (state)
-        {
-            case State::idle:
-                return 0.0f;
-
-            case State::attack:
-                value += attackRate;
-
-                if (value >= 1.0f)
-                {
-                    value = 1.0f;
-                    goToNextState();
-                }
-
-                break;
-
-            case State::decay:
-                value -= decayRate;
-
-                if (value <= parameters.sustain)
-                {
-                    value = parameters.sustain;
-                    goToNextState();
-                }
-
-                break;
-
-            case State::sustain:
-                value = parameters.sustain;
-                break;
-
-            case State::release:
-                value -= releaseRate;
-
-                if (value <= 0.0f)
-                    goToNextState();
-
-                break;
-        }
-
-        return value;
-    }
-
-    /** The running state, for the vector render. */
-    struct Running
-    {
-        State state;
-        float value, attackRate, decayRate, releaseRate, sustain;
-    };
-
-    Running getRunning() const noexcept    { return { state, value, attackRate, decayRate, releaseRate, parameters.sustain }; }
-
-    /** Takes back a state and value that getNextSample steps would have reached (the rates stay as they are). */
-    void setRunning (State newState, float newValue) noexcept
-    {
-        state = newState;
-        value = newValue;
     }
 
 private:
-    void recalculateRates() noexcept
+    void recalculateRates (int v) noexcept
     {
         auto getRate = [] (float distance, float timeInSeconds, double sr)
         {
             return timeInSeconds > 0.0f ? (float) (distance / (timeInSeconds * sr)) : -1.0f;
         };
 
-        attackRate  = getRate (1.0f, parameters.attack, sampleRate);
-        decayRate   = getRate (1.0f - parameters.sustain, parameters.decay, sampleRate);
-        releaseRate = getRate (parameters.sustain, parameters.release, sampleRate);
+        const auto& p = parameters[v];
+        attackRate[v]  = getRate (1.0f, p.attack, sampleRate[v]);
+        decayRate[v]   = getRate (1.0f - p.sustain, p.decay, sampleRate[v]);
+        releaseRate[v] = getRate (p.sustain, p.release, sampleRate[v]);
 
-        if ((state == State::attack && attackRate <= 0.0f)
-            || (state == State::decay && (decayRate <= 0.0f || value <= parameters.sustain))
-            || (state == State::release && releaseRate <= 0.0f))
+        if ((state[v] == attack && attackRate[v] <= 0.0f)
+            || (state[v] == decay && (decayRate[v] <= 0.0f || value[v] <= p.sustain))
+            || (state[v] == release && releaseRate[v] <= 0.0f))
         {
-            goToNextState();
+            goToNextState (v);
         }
     }
 
-    void goToNextState() noexcept
+    void goToNextState (int v) noexcept
     {
-        if (state == State::attack)
-        {
-            state = decayRate > 0.0f ? State::decay : State::sustain;
-            return;
-        }
-
-        if (state == State::decay)
-        {
-            state = State::sustain;
-            return;
-        }
-
-        if (state == State::release)
-            reset();
+        if (state[v] == attack)
+            state[v] = decayRate[v] > 0.0f ? decay : sustain;
+        else if (state[v] == decay)
+            state[v] = sustain;
+        else if (state[v] == release)
+            reset (v);
     }
-
-    State state = State::idle;
-    Parameters parameters;
-    double sampleRate = 44100.0;
-    float value = 0.0f, attackRate = 0.0f, decayRate = 0.0f, releaseRate = 0.0f;
 };
+
+/** One getNextSample of the envelopes of the lanes from `first`: each stage's step, chosen by the lane's state. */
+template <typename Maths>
+VEYLITH_INLINE typename Maths::Value stepEnvelope (EnvelopeLanes& e, int first) noexcept
+{
+    using Lanes = EnvelopeLanes;
+    const auto state = Maths::loadInts (e.state, first);
+    const auto value = Maths::load (e.value, first), level = Maths::load (e.sustainLevel, first);
+    const auto decayRate = Maths::load (e.decayRate, first);
+
+    const auto rising = value + Maths::load (e.attackRate, first);
+    const auto falling = value - decayRate;
+    const auto releasing = value - Maths::load (e.releaseRate, first);
+    const typename Maths::Mask isAttack = state == (int) Lanes::attack, isDecay = state == (int) Lanes::decay;
+    const typename Maths::Mask isSustain = state == (int) Lanes::sustain, isRelease = state == (int) Lanes::release;
+    const typename Maths::Mask attackDone = isAttack & (rising >= 1.0f);
+    const typename Maths::Mask decayDone = isDecay & (falling <= level);
+    const typename Maths::Mask releaseDone = isRelease & (releasing <= 0.0f);
+
+    auto next = value;                                                       // idle: nothing moves
+    next = Maths::select (isAttack, Maths::select (attackDone, Maths::splat (1.0f), rising), next);
+    next = Maths::select (isDecay, Maths::select (decayDone, level, falling), next);
+    next = Maths::select (isSustain, level, next);
+    next = Maths::select (isRelease, Maths::select (releaseDone, Maths::splat (0.0f), releasing), next);
+
+    auto nextState = state;
+    nextState = Maths::selectInts (attackDone, Maths::selectInts (decayRate > 0.0f, Maths::splatInts (Lanes::decay),
+                                                                  Maths::splatInts (Lanes::sustain)), nextState);
+    nextState = Maths::selectInts (decayDone, Maths::splatInts (Lanes::sustain), nextState);
+    nextState = Maths::selectInts (releaseDone, Maths::splatInts (Lanes::idle), nextState);
+
+    Maths::store (e.value, first, next);
+    Maths::storeInts (e.state, first, nextState);
+    return Maths::select (state == (int) Lanes::idle, Maths::splat (0.0f), next);
+}
+
+//==============================================================================
+/** The gate followers, the gate and the smoothed amplitude of each voice. */
+struct GateLanes
+{
+    alignas (64) float env2Level[numVoices] {}, env3Level[numVoices] {};   // rise while the key is held
+    alignas (64) float gateLevel[numVoices] {}, gateTarget[numVoices] {};  // fades the note in and out
+    alignas (64) float ampLevel[numVoices] {};
+
+    // for the block
+    alignas (64) float velocityGain[numVoices] {};       // velocityToAmp·velocity + 1 − velocityToAmp
+};
+
+struct GateConstants
+{
+    float env2Rise, env3Rise;
+};
+
+/** The two gate followers: toward 1 while the key is held, toward 0 at 0.22 and 0.16 of that pace after. */
+template <typename Maths>
+VEYLITH_INLINE void followGates (GateLanes& g, const int* keyHeld, int first, const GateConstants& k) noexcept
+{
+    const auto held = Maths::loadMask (keyHeld, first);
+    const auto e2 = Maths::load (g.env2Level, first), e3 = Maths::load (g.env3Level, first);
+    Maths::store (g.env2Level, first, Maths::select (held, e2 + (1.0f - e2) * k.env2Rise, e2 + (0.0f - e2) * 0.22f * k.env2Rise));
+    Maths::store (g.env3Level, first, Maths::select (held, e3 + (1.0f - e3) * k.env3Rise, e3 + (0.0f - e3) * 0.16f * k.env3Rise));
+}
+
+/** What one sample of a voice's amplitude gives. */
+template <typename Maths>
+struct AmplitudeStep
+{
+    typename Maths::Value ampEnvelope, filterEnvelope, ampLevel;
+    typename Maths::Mask audible;        // the amplitude is above 0.0008 or its envelope runs (for the sparkle)
+    typename Maths::Mask faded;          // both envelopes are idle and the amplitude below 0.0005: free the voice
+};
+
+/** Both envelopes' next values, the gate and the amplitude, and the free test: once both envelopes are idle the
+    gate closes, and a voice whose amplitude has then faded is freed after this sample. */
+template <typename Maths>
+VEYLITH_INLINE AmplitudeStep<Maths> followAmplitude (EnvelopeLanes& ampEnvelope, EnvelopeLanes& filterEnvelope, GateLanes& g,
+                                                     int first) noexcept
+{
+    AmplitudeStep<Maths> step;
+    step.ampEnvelope = stepEnvelope<Maths> (ampEnvelope, first);
+    step.filterEnvelope = stepEnvelope<Maths> (filterEnvelope, first);
+
+    const auto target = Maths::load (g.gateTarget, first);
+    const auto gate = Maths::limit (0.0f, 1.0f, Maths::load (g.gateLevel, first) + (target - Maths::load (g.gateLevel, first)) * 0.0008f);
+    const auto amp = Maths::limit (0.0f, 1.0f, Maths::load (g.ampLevel, first)
+                                                   + (Maths::load (g.velocityGain, first) * step.ampEnvelope * gate - Maths::load (g.ampLevel, first)) * 0.002f);
+    Maths::store (g.gateLevel, first, gate);
+    Maths::store (g.ampLevel, first, amp);
+    step.ampLevel = amp;
+
+    const typename Maths::Mask ampActive = Maths::loadInts (ampEnvelope.state, first) != (int) EnvelopeLanes::idle;
+    const typename Maths::Mask bothIdle = Maths::andNot (Maths::loadInts (filterEnvelope.state, first) == (int) EnvelopeLanes::idle, ampActive);
+    Maths::store (g.gateTarget, first, Maths::select (bothIdle, Maths::splat (0.0f), target));
+    step.audible = (amp > 0.0008f) | ampActive;
+    step.faded = bothIdle & (Maths::abs (amp) < 0.0005f);
+    return step;
+}

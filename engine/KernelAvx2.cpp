@@ -1,16 +1,50 @@
-// The render kernels for CPUs with AVX2 and FMA, chosen at run time. Everything after the pragma is compiled
-// for those instruction sets, so nothing but the self-contained kernels may follow it.
-#include "RenderLanes.h"
-
+// The vector render's kernels for CPUs with AVX2 and FMA, chosen at run time: eight voices to a 256-bit register.
+// Everything after the pragma is compiled for those instruction sets, so nothing but the self-contained kernel
+// headers (which include no library code) may follow it.
 #if defined (__clang__)
  #pragma clang attribute push (__attribute__ ((target ("avx2,fma"))), apply_to = function)
 #else
  #pragma GCC target ("avx2,fma")
 #endif
 
-#define RENDER_KERNEL_NAMESPACE RenderKernelAvx2
-#define RENDER_KERNEL_AVX2 1
-#include "RenderKernel.h"
+// The lane types never cross a call boundary (every function taking them is inlined), so their ABI does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#include "LaneMaths.h"
+#include "VectorKernel.h"
+
+namespace
+{
+    struct Avx2 : LaneTypes<8>
+    {
+        typedef double Four __attribute__ ((vector_size (32)));
+        using Doubles = DoubleHalves<Four>;
+
+        static VEYLITH_INLINE Floats multiplyAdd (Floats a, Floats b, Floats c)  { return __builtin_ia32_vfmaddps256 (a, b, c); }
+
+        /** a < b ? a : b and a > b ? a : b, lane by lane (b where either is not a number), as the instructions do. */
+        static VEYLITH_INLINE Floats minimum (Floats a, Floats b)   { return __builtin_ia32_minps256 (a, b); }
+        static VEYLITH_INLINE Floats maximum (Floats a, Floats b)   { return __builtin_ia32_maxps256 (a, b); }
+
+        /** Toward −∞, without raising the inexact flag. */
+        static VEYLITH_INLINE Floats floor (Floats x)               { return __builtin_ia32_roundps256 (x, 0x09); }
+        static VEYLITH_INLINE Floats squareRoot (Floats x)          { return __builtin_ia32_sqrtps256 (x); }
+        static VEYLITH_INLINE Floats toFloats (Ints x)              { return __builtin_convertvector (x, Floats); }
+        static VEYLITH_INLINE Floats narrow (const Doubles& x)
+        {
+            typedef float Half __attribute__ ((vector_size (16)));
+            return __builtin_shufflevector (__builtin_convertvector (x.low, Half), __builtin_convertvector (x.high, Half),
+                                            0, 1, 2, 3, 4, 5, 6, 7);
+        }
+        static VEYLITH_INLINE unsigned bits (Ints m)                { return (unsigned) __builtin_ia32_movmskps256 ((Floats) m); }
+    };
+}
+
+namespace RenderKernels
+{
+    extern const StretchRender::KernelFunctions avx2Kernel;
+    const StretchRender::KernelFunctions avx2Kernel = VectorKernel<LaneMaths<Avx2>>::functions;
+}
 
 #if defined (__clang__)
  #pragma clang attribute pop

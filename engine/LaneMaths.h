@@ -1,166 +1,304 @@
-/*  Eight-lane single-precision maths for the render kernels: the polynomials of FastMaths.h written with GCC
-    vector extensions. Included only inside a kernel namespace (see KernelBaseline.cpp and KernelAvx2.cpp), so
-    each instruction set gets its own copy; it includes nothing and calls no library function. The kernels are
-    compiled without contracted multiply-adds, so the polynomials ask for them where the CPU has them. */
+#pragma once
 
-#define LANE_INLINE inline __attribute__ ((always_inline))
+#include "PhaseWrap.h"
+#include "VoiceLayout.h"
 
-typedef float Lanes __attribute__ ((vector_size (32)));
-typedef int LaneMask __attribute__ ((vector_size (32)));
+/*  The maths of the vector render, written once over the width of its lanes. The per-sample formulas take it
+    as their `Maths` policy (PlainMaths.h is the other one): a Value holds one float per voice of the lanes it
+    works on, a Phase one double, a Mask one comparison, a Words one generator state.
 
-/** a·b + c, fused where the instruction set has it (RENDER_KERNEL_AVX2: AVX2 with FMA). */
-#if RENDER_KERNEL_AVX2
-LANE_INLINE Lanes multiplyAdd (Lanes a, Lanes b, Lanes c)   { return __builtin_ia32_vfmaddps256 (a, b, c); }
-#else
-LANE_INLINE Lanes multiplyAdd (Lanes a, Lanes b, Lanes c)   { return a * b + c; }
-#endif
+    An instruction-set policy (`Isa`) gives the lane types of its width and the few operations whose best
+    instruction differs between instruction sets: multiply-add, minimum and maximum, floor, square root,
+    conversions, the bits of a mask, and the parts its doubles come in. Everything else is written here once: sine, cosine and tanh by
+    polynomials (a Cody-Waite reduction by π, minimax polynomials within 1.2e-7 of sin and cos, a minimax
+    rational within 3e-7 of tanh), the phase steps, and the arguments the sines take from the phases.
+    LaneMaths<ScalarIsa> (`FastMaths`) is the same maths one value at a time, for the stages of the vector
+    render that are not per voice.
 
-LANE_INLINE Lanes splat (float x)            { return Lanes { x, x, x, x, x, x, x, x }; }
-LANE_INLINE LaneMask splatInt (int x)        { return LaneMask { x, x, x, x, x, x, x, x }; }
-LANE_INLINE Lanes load (const float* p)      { Lanes v; __builtin_memcpy (&v, p, sizeof (v)); return v; }
-LANE_INLINE void store (float* p, Lanes v)   { __builtin_memcpy (p, &v, sizeof (v)); }
-LANE_INLINE Lanes absolute (Lanes x)         { return (Lanes) ((LaneMask) x & splatInt (0x7fffffff)); }
-LANE_INLINE Lanes toLanes (LaneMask x)       { return __builtin_convertvector (x, Lanes); }
-LANE_INLINE LaneMask truncate (Lanes x)      { return __builtin_convertvector (x, LaneMask); }
-typedef float HalfLanes __attribute__ ((vector_size (16)));
+    Includes nothing of the standard library or JUCE, so that the kernel of each instruction set can include it
+    after its target pragma. The kernels are compiled without contracted multiply-adds: the polynomials ask for
+    them where the instruction set has them, and every other step gives the plain render's bits. */
 
-LANE_INLINE HalfLanes lowHalf (Lanes x)               { return __builtin_shufflevector (x, x, 0, 1, 2, 3); }
-LANE_INLINE HalfLanes highHalf (Lanes x)              { return __builtin_shufflevector (x, x, 4, 5, 6, 7); }
-LANE_INLINE Lanes joinHalves (HalfLanes low, HalfLanes high)   { return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7); }
-
-/** a < b ? a : b and a > b ? a : b, lane by lane (b where either is NaN), which is exactly what the CPU's min
-    and max instructions do; written as a choice, the compiler spends a compare and a blend on each. */
-#if RENDER_KERNEL_AVX2
-LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return __builtin_ia32_minps256 (a, b); }
-LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return __builtin_ia32_maxps256 (a, b); }
-#else
-LANE_INLINE Lanes minimum (Lanes a, Lanes b) { return joinHalves (__builtin_ia32_minps (lowHalf (a), lowHalf (b)), __builtin_ia32_minps (highHalf (a), highHalf (b))); }
-LANE_INLINE Lanes maximum (Lanes a, Lanes b) { return joinHalves (__builtin_ia32_maxps (lowHalf (a), lowHalf (b)), __builtin_ia32_maxps (highHalf (a), highHalf (b))); }
-#endif
-
-LANE_INLINE Lanes limit (float lo, float hi, Lanes x) { return minimum (maximum (x, splat (lo)), splat (hi)); }
-
-/** Bit j set where lane j of the mask is set. */
-LANE_INLINE unsigned laneBits (LaneMask m)
+/** The vector types of `lanes` lanes, for an instruction-set policy to build on; GCC splits a type wider than the
+    instruction set's registers. A comparison gives all bits set in a lane where it holds. */
+template <int lanes>
+struct LaneTypes
 {
-    const Lanes x = (Lanes) m;
-    return (unsigned) __builtin_ia32_movmskps (lowHalf (x)) | ((unsigned) __builtin_ia32_movmskps (highHalf (x)) << 4);
+    static constexpr int width = lanes;
+    typedef float Floats __attribute__ ((vector_size (4 * lanes)));
+    typedef int Ints __attribute__ ((vector_size (4 * lanes)));
+    typedef unsigned Words __attribute__ ((vector_size (4 * lanes)));
+    using Mask = Ints;
+};
+
+/** The doubles for the lanes of a register of floats (twice its size), as two halves, each a register of doubles
+    or itself two halves. GCC handles a vector of doubles wider than the registers poorly (it compares it lane by
+    lane and moves it through memory), and an array of parts alike, so the halves are named. */
+template <typename Half>
+struct DoubleHalves
+{
+    Half low, high;
+
+    friend VEYLITH_INLINE DoubleHalves operator+ (const DoubleHalves& a, const DoubleHalves& b)   { return { a.low + b.low, a.high + b.high }; }
+    friend VEYLITH_INLINE DoubleHalves operator* (const DoubleHalves& a, double scale)             { return { a.low * scale, a.high * scale }; }
+};
+
+/** Loads and stores of doubles, half by half (a copy of the whole would go through memory in pieces that the
+    halves could not be read back from at once). */
+template <typename Doubles>
+VEYLITH_INLINE void loadDoubles (Doubles& x, const double* p)    { __builtin_memcpy (&x, p, sizeof (x)); }
+
+template <typename Doubles>
+VEYLITH_INLINE void storeDoubles (double* p, const Doubles& x)   { __builtin_memcpy (p, &x, sizeof (x)); }
+
+template <typename Half>
+VEYLITH_INLINE void loadDoubles (DoubleHalves<Half>& x, const double* p)
+{
+    loadDoubles (x.low, p);
+    loadDoubles (x.high, p + sizeof (Half) / sizeof (double));
 }
 
-/** Correctly rounded like std::sqrt, in two halves so that the same code serves SSE2 and AVX. */
-LANE_INLINE Lanes squareRoot (Lanes x)
+template <typename Half>
+VEYLITH_INLINE void storeDoubles (double* p, const DoubleHalves<Half>& x)
 {
-    return joinHalves (__builtin_ia32_sqrtps (lowHalf (x)), __builtin_ia32_sqrtps (highHalf (x)));
+    storeDoubles (p, x.low);
+    storeDoubles (p + sizeof (Half) / sizeof (double), x.high);
 }
 
-LANE_INLINE Lanes floorLanes (Lanes x)
+/** limit taken off each lane that has reached it. */
+template <typename Doubles>
+VEYLITH_INLINE Doubles subtractWhereReached (Doubles x, double limit)
 {
-   #if RENDER_KERNEL_AVX2
-    return __builtin_ia32_roundps256 (x, 0x09);   // toward −∞, without raising the inexact flag
-   #else
-    const Lanes t = toLanes (truncate (x));   // SSE2 has no rounding instruction; phases are far below 2³¹
-    return t > x ? t - splat (1.0f) : t;
-   #endif
+    using Mask = decltype (x >= x);
+    return x - (Doubles) ((Mask) (x >= limit) & (Mask) (limit - Doubles {}));
 }
 
-LANE_INLINE Lanes fraction (Lanes x)         { return x - floorLanes (x); }
-
-/** x = k·π + r, k the nearest whole number, |r| ≤ π/2 (FastMaths::reduceByPi); `odd` has the sign bit set
-    where k is odd, since sin and cos change sign with each π. */
-LANE_INLINE Lanes reduceByPi (Lanes x, LaneMask& odd)
+template <typename Half>
+VEYLITH_INLINE DoubleHalves<Half> subtractWhereReached (const DoubleHalves<Half>& x, double limit)
 {
-    const Lanes shifted = x * splat (0.318309886183790671538f) + splat (12582912.0f);
-    odd = (LaneMask) shifted << 31;
-    const Lanes k = shifted - splat (12582912.0f);
-    return multiplyAdd (k, splat (-1.509957990978376432e-7f),
-                        multiplyAdd (k, splat (-9.67502593994140625e-4f), multiplyAdd (k, splat (-3.140625f), x)));
+    return { subtractWhereReached (x.low, limit), subtractWhereReached (x.high, limit) };
 }
 
-/** sin r and cos r on |r| ≤ π/2, the polynomials of FastMaths::sineOfReduced and cosineOfReduced. */
-LANE_INLINE Lanes sineOfReduced (Lanes r, Lanes z)
+/** Each lane through the full phase wrap. */
+template <typename Doubles>
+VEYLITH_INLINE Doubles wrappedOneByOne (Doubles x)
 {
-    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (splat (2.5998695e-06f), z, splat (-0.000198065318f)), z,
-                                              splat (0.00833301619f)), z, splat (-0.166666567f));
-    return multiplyAdd (p * z, r, r);
+    for (int i = 0; i < (int) (sizeof (Doubles) / sizeof (double)); ++i)
+        x[i] = PhaseWrap::wrap (x[i]);
+
+    return x;
 }
 
-LANE_INLINE Lanes cosineOfReduced (Lanes z)
+template <typename Half>
+VEYLITH_INLINE DoubleHalves<Half> wrappedOneByOne (const DoubleHalves<Half>& x)
 {
-    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (splat (-2.61921627e-07f), z, splat (2.4769226e-05f)), z,
-                                              splat (-0.00138885679f)), z, splat (0.0416666567f));
-    return multiplyAdd (p * z, z, multiplyAdd (splat (-0.5f), z, splat (1.0f)));
+    return { wrappedOneByOne (x.low), wrappedOneByOne (x.high) };
 }
 
-LANE_INLINE void sinCos (Lanes x, Lanes& s, Lanes& c)
+/** One lane: plain scalars, with the multiply-add left unfused. */
+struct ScalarIsa
 {
-    LaneMask odd;
-    const Lanes r = reduceByPi (x, odd);
-    const Lanes z = r * r;
-    s = (Lanes) ((LaneMask) sineOfReduced (r, z) ^ odd);
-    c = (Lanes) ((LaneMask) cosineOfReduced (z) ^ odd);
-}
+    static constexpr int width = 1;
+    using Floats = float;
+    using Ints = int;
+    using Mask = bool;
+    using Words = unsigned;
+    using Doubles = double;
 
-LANE_INLINE Lanes sine (Lanes x)
+    static VEYLITH_INLINE float multiplyAdd (float a, float b, float c)   { return a * b + c; }
+    static VEYLITH_INLINE float minimum (float a, float b)                { return a < b ? a : b; }
+    static VEYLITH_INLINE float maximum (float a, float b)                { return a > b ? a : b; }
+    static VEYLITH_INLINE float floor (float x)                           { return __builtin_floorf (x); }
+    static VEYLITH_INLINE float squareRoot (float x)                      { return __builtin_sqrtf (x); }
+    static VEYLITH_INLINE float toFloats (int x)                          { return (float) x; }
+    static VEYLITH_INLINE float narrow (double x)                         { return (float) x; }
+    static VEYLITH_INLINE unsigned bits (bool m)                          { return m ? 1u : 0u; }
+};
+
+template <typename Isa>
+struct LaneMaths
 {
-    LaneMask odd;
-    const Lanes r = reduceByPi (x, odd);
-    return (Lanes) ((LaneMask) sineOfReduced (r, r * r) ^ odd);
-}
+    static constexpr bool plain = false;
+    static constexpr int width = Isa::width;
 
-/** x·P(x²) / Q(x²), the rational of FastMaths::tanh. */
-LANE_INLINE Lanes tangentRational (Lanes x)
-{
-    const Lanes z = x * x;
-    const Lanes p = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (1.33832811e-08f), z, splat (2.0635176e-05f)), z,
-                                                           splat (0.00349742267f)), z, splat (0.133826599f)), z, splat (1.0f));
-    const Lanes q = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (7.78985907e-07f), z, splat (0.000328845694f)), z,
-                                                           splat (0.0258842316f)), z, splat (0.467159808f)), z, splat (1.0f));
-    return x * p / q;
-}
+    using Value = typename Isa::Floats;
+    using Ints = typename Isa::Ints;
+    using Mask = typename Isa::Mask;
+    using Words = typename Isa::Words;
+    using Phase = typename Isa::Doubles;
 
-/** tanh x: the rational, limited to ±1 beyond where it holds. */
-LANE_INLINE Lanes hyperbolicTangent (Lanes x)
-{
-    return limit (-1.0f, 1.0f, tangentRational (limit (-9.02f, 9.02f, x)));
-}
+    static_assert (numVoices % width == 0, "a register takes a whole number of voices");
 
-/** hyperbolicTangent of an argument within ±3, as the waveform shapes' weighted sums are: there neither limit
-    acts (the rational stays below 0.9951 for every float up to 3), so leaving them out changes no bit. */
-LANE_INLINE Lanes moderateTangent (Lanes x)
-{
-    return tangentRational (x);
-}
+    //==============================================================================
+    // Memory: the lanes of voices first .. first + width − 1 of a per-voice array.
+    template <typename T>
+    static VEYLITH_INLINE T loadAs (const void* p)              { T x; __builtin_memcpy (&x, p, sizeof (x)); return x; }
+    template <typename T>
+    static VEYLITH_INLINE void storeAs (void* p, T x)           { __builtin_memcpy (p, &x, sizeof (x)); }
 
-//==============================================================================
-// The waveform shapes, from the sine and cosine of the phase.
-constexpr float inverseTwoPi = 0.159154943091895335768883763372514362f;
-constexpr float pi = 3.14159265358979323846f;
+    static VEYLITH_INLINE Value load (const float* lanes, int first)            { return loadAs<Value> (lanes + first); }
+    static VEYLITH_INLINE void store (float* lanes, int first, Value x)         { storeAs (lanes + first, x); }
+    static VEYLITH_INLINE Phase loadPhase (const double* lanes, int first)      { Phase x; loadDoubles (x, lanes + first); return x; }
+    static VEYLITH_INLINE void storePhase (double* lanes, int first, Phase x)   { storeDoubles (lanes + first, x); }
+    static VEYLITH_INLINE Words loadWords (const unsigned* lanes, int first)    { return loadAs<Words> (lanes + first); }
+    static VEYLITH_INLINE void storeWords (unsigned* lanes, int first, Words x) { storeAs (lanes + first, x); }
+    static VEYLITH_INLINE Ints loadInts (const int* lanes, int first)           { return loadAs<Ints> (lanes + first); }
+    static VEYLITH_INLINE void storeInts (int* lanes, int first, Ints x)        { storeAs (lanes + first, x); }
 
-LANE_INLINE Lanes triangleWave (Lanes phi)
-{
-    return splat (1.0f) - splat (4.0f) * absolute (fraction (phi * splat (inverseTwoPi)) - splat (0.5f));
-}
+    /** A per-voice flag stored as all bits set (on) or none. */
+    static VEYLITH_INLINE Mask loadMask (const int* lanes, int first)           { return (Mask) loadInts (lanes, first); }
 
-/** The soft saw 0.12·sin 2φ + 0.58·sin φ + (0.16/3)·sin 3φ + 0.025·sin 4φ from s = sin φ and c = cos φ: with
-    sin 2φ = 2sc, sin 3φ = s(3 − 4s²) and sin 4φ = 4sc(1 − 2s²) it is s·(0.74 − (0.64/3)·s²) + sc·(0.34 − 0.2·s²). */
-LANE_INLINE Lanes softSawFromSinCos (Lanes s, Lanes c)
-{
-    const Lanes ss = s * s;
-    return multiplyAdd (s, multiplyAdd (splat (-0.64f / 3.0f), ss, splat (0.74f)), s * c * multiplyAdd (splat (-0.2f), ss, splat (0.34f)));
-}
+    //==============================================================================
+    /** x in every lane; lanes already are themselves. */
+    template <typename T>
+    static VEYLITH_INLINE Value splat (T x)                      { return x - Value {}; }
+    static VEYLITH_INLINE Ints splatInts (int x)                 { return x - Ints {}; }
 
-LANE_INLINE Lanes softSawWave (Lanes phi)
-{
-    Lanes s, c;
-    sinCos (phi, s, c);
-    return softSawFromSinCos (s, c);
-}
+    static VEYLITH_INLINE Value select (Mask m, Value a, Value b)   { return m ? a : b; }
+    static VEYLITH_INLINE Ints selectInts (Mask m, Ints a, Ints b)  { return m ? a : b; }
+    static VEYLITH_INLINE Words selectWords (Mask m, Words a, Words b) { return m ? a : b; }
+    static VEYLITH_INLINE Mask andNot (Mask a, Mask b)              { return a & ~b; }
+    static VEYLITH_INLINE unsigned bits (Mask m)                    { return Isa::bits (m); }
 
-/** tanh (1.7·(sin φ − 0.42·sin (φ + kπ))) with cos kπ and sin kπ given. */
-LANE_INLINE Lanes shapedFromSinCos (Lanes s, Lanes c, float cosKPi, float sinKPi)
-{
-    // 1.7·(s − 0.42·(s·cos kπ + c·sin kπ)), gathered by s and c; |s·cos kπ + c·sin kπ| ≤ 1 keeps it within ±2.42
-    return moderateTangent (multiplyAdd (s, splat (1.7f * (1.0f - 0.42f * cosKPi)), c * splat (-1.7f * 0.42f * sinKPi)));
-}
+    static VEYLITH_INLINE Value multiplyAdd (Value a, Value b, Value c) { return Isa::multiplyAdd (a, b, c); }
+    static VEYLITH_INLINE Value min (Value a, Value b)               { return Isa::minimum (a, b); }
+    static VEYLITH_INLINE Value max (Value a, Value b)               { return Isa::maximum (a, b); }
+    static VEYLITH_INLINE Value limit (float lo, float hi, Value x)  { return min (max (x, splat (lo)), splat (hi)); }
+    static VEYLITH_INLINE Value floor (Value x)                      { return Isa::floor (x); }
+    static VEYLITH_INLINE Value fraction (Value x)                   { return x - floor (x); }
+    static VEYLITH_INLINE Value sqrt (Value x)                       { return Isa::squareRoot (x); }
+    static VEYLITH_INLINE Value toValue (Ints x)                     { return Isa::toFloats (x); }
+    static VEYLITH_INLINE Value narrow (Phase x)                     { return Isa::narrow (x); }
 
-LANE_INLINE float clampUnit (float x)   { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+    static VEYLITH_INLINE Value abs (Value x)
+    {
+        const Words magnitude = loadAs<Words> (&x) & 0x7fffffffu;
+        return loadAs<Value> (&magnitude);
+    }
+
+    //==============================================================================
+    // Sine and cosine.
+
+    /** x = k·π + r with k the nearest whole number and |r| ≤ π/2. sin and cos change sign with each π, so
+        `oddSign` has the sign bit set where k is odd. π comes in three parts, the first two short enough that k
+        times them is exact for the render's |k| < 2^15. */
+    static VEYLITH_INLINE Value reduceByPi (Value x, Words& oddSign)
+    {
+        const Value shifted = x * 0.318309886183790671538f + 12582912.0f;   // adding 1.5·2^23 rounds to a whole number
+        oddSign = loadAs<Words> (&shifted) << 31;
+        const Value k = shifted - 12582912.0f;
+        return multiplyAdd (k, splat (-1.509957990978376432e-7f),
+                            multiplyAdd (k, splat (-9.67502593994140625e-4f), multiplyAdd (k, splat (-3.140625f), x)));
+    }
+
+    /** sin r = r + r³·S(r²) and cos r = 1 − r²/2 + r⁴·C(r²) on |r| ≤ π/2, z = r². */
+    static VEYLITH_INLINE Value sineOfReduced (Value r, Value z)
+    {
+        const Value p = multiplyAdd (multiplyAdd (multiplyAdd (splat (2.5998695e-06f), z, splat (-0.000198065318f)), z,
+                                                  splat (0.00833301619f)), z, splat (-0.166666567f));
+        return multiplyAdd (p * z, r, r);
+    }
+
+    static VEYLITH_INLINE Value cosineOfReduced (Value z)
+    {
+        const Value p = multiplyAdd (multiplyAdd (multiplyAdd (splat (-2.61921627e-07f), z, splat (2.4769226e-05f)), z,
+                                                  splat (-0.00138885679f)), z, splat (0.0416666567f));
+        return multiplyAdd (p * z, z, multiplyAdd (splat (-0.5f), z, splat (1.0f)));
+    }
+
+    static VEYLITH_INLINE Value flipSign (Value x, Words sign)
+    {
+        const Words flipped = loadAs<Words> (&x) ^ sign;
+        return loadAs<Value> (&flipped);
+    }
+
+    static VEYLITH_INLINE void sinCos (Value x, Value& s, Value& c)
+    {
+        Words odd;
+        const Value r = reduceByPi (x, odd);
+        const Value z = r * r;
+        s = flipSign (sineOfReduced (r, z), odd);
+        c = flipSign (cosineOfReduced (z), odd);
+    }
+
+    static VEYLITH_INLINE Value sin (Value x)
+    {
+        Words odd;
+        const Value r = reduceByPi (x, odd);
+        return flipSign (sineOfReduced (r, r * r), odd);
+    }
+
+    //==============================================================================
+    // tanh.
+
+    /** x·P(x²) / Q(x²), within 3e-7 of tanh for |x| ≤ 9.02. */
+    static VEYLITH_INLINE Value tangentRational (Value x)
+    {
+        const Value z = x * x;
+        const Value p = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (1.33832811e-08f), z, splat (2.0635176e-05f)), z,
+                                                               splat (0.00349742267f)), z, splat (0.133826599f)), z, splat (1.0f));
+        const Value q = multiplyAdd (multiplyAdd (multiplyAdd (multiplyAdd (splat (7.78985907e-07f), z, splat (0.000328845694f)), z,
+                                                               splat (0.0258842316f)), z, splat (0.467159808f)), z, splat (1.0f));
+        return x * p / q;
+    }
+
+    /** The rational, limited to ±1 beyond where it holds (tanh rounds to ±1 there), so it saturates exactly and
+        never gives not-a-number for a finite input. */
+    static VEYLITH_INLINE Value tanh (Value x)
+    {
+        return limit (-1.0f, 1.0f, tangentRational (limit (-9.02f, 9.02f, x)));
+    }
+
+    /** tanh of an argument within ±3, as the waveform shapes' bounded sums are: there neither limit acts (the
+        rational stays below 0.9951 for every float up to 3), so leaving them out changes no bit. */
+    static VEYLITH_INLINE Value moderateTanh (Value x)
+    {
+        return tangentRational (x);
+    }
+
+    //==============================================================================
+    // Phases, in double precision, and the single-precision arguments the sines take from them.
+
+    /** A phase step: add the increment, then take 2π off once. When the block's increments can reach a cycle
+        (a note near the sample rate), each lane goes through the full wrap instead. */
+    static VEYLITH_INLINE Phase stepPhase (Phase p, Phase increment, bool belowCycle)
+    {
+        p = p + increment;
+
+        if constexpr (width == 1)
+            return belowCycle ? (p >= PhaseWrap::twoPi ? p - PhaseWrap::twoPi : p) : PhaseWrap::wrap (p);
+        else
+            return belowCycle ? subtractWhereReached (p, PhaseWrap::twoPi) : wrappedOneByOne (p);
+    }
+
+    /** scale·phase + offset as the argument of a sine: the phase narrows first, the rest runs in single precision. */
+    static VEYLITH_INLINE Value angle (double scale, Phase phase, double offset)
+    {
+        return multiplyAdd (splat ((float) scale), narrow (phase), splat ((float) offset));
+    }
+
+    static VEYLITH_INLINE Value angleWith (double scale, Phase phase, Value offset)
+    {
+        return multiplyAdd (splat ((float) scale), narrow (phase), offset);
+    }
+
+    static VEYLITH_INLINE Value angleWith (double scale, Phase phase, Value offset, Value extra)
+    {
+        return angleWith (scale, phase, offset) + extra;
+    }
+
+    /** scale·phase + shift with a shift in double precision. */
+    static VEYLITH_INLINE Value angleShifted (double scale, Phase phase, Phase shift)
+    {
+        return multiplyAdd (splat ((float) scale), narrow (phase), narrow (shift));
+    }
+
+    /** scale·phase + offset for a phase every voice shares. */
+    static VEYLITH_INLINE Value sharedAngle (double scale, double phase, Value offset)
+    {
+        return splat ((float) (scale * phase)) + offset;
+    }
+};
+
+/** The lane maths one value at a time. */
+using FastMaths = LaneMaths<ScalarIsa>;

@@ -1,4 +1,5 @@
 #include "Modulators.h"
+#include "BlockValues.h"
 #include "PhaseWrap.h"
 
 #include <cmath>

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "BlockValues.h"
-#include "PresetRecord.h"
+#include "NoiseSource.h"
+#include "VoiceLayout.h"
 
-/*  The modulators every voice shares: the two LFOs and the two slow motions, advanced once per sample before
-    the voices. Their phases run on from block to block and stand still in blocks the render skips. */
+struct BlockValues;
+struct PresetRecord;
+
+/*  The modulators: the two LFOs and the two slow motions that every voice shares, advanced once per sample
+    before the voices (their phases run on from block to block and stand still in blocks the render skips), and
+    each voice's own slow drift walk. */
 
 /** What the two LFOs contribute this sample, by target bit. */
 struct LfoContributions
@@ -53,3 +57,35 @@ private:
     double lfo1Phase = 0.0, lfo2Phase = 0.0;
     double slowMotionPhaseA = 0.0, slowMotionPhaseB = 0.0;
 };
+
+//==============================================================================
+/** Each voice's slow drift walk: a value that creeps toward a target, which jumps to a new random place (from the
+    voice's own stream) whenever the value has come near. */
+struct DriftLanes
+{
+    alignas (64) float value[numVoices] {}, target[numVoices] {};
+};
+
+struct DriftConstants
+{
+    bool walkOn;          // motion and something that listens to the drift
+    float rate;           // (0.00042·slowDriftAmount + 0.00004)·motionDepth
+};
+
+template <typename Maths>
+VEYLITH_INLINE void walkDrift (DriftLanes& d, unsigned* seeds, int first, const DriftConstants& k) noexcept
+{
+    if (! k.walkOn)
+        return;
+
+    auto value = Maths::load (d.value, first), target = Maths::load (d.target, first);
+    auto seed = Maths::loadWords (seeds, first);
+    const auto near = Maths::abs (target - value) < 0.015f;
+    const auto next = NoiseSource::stepOf (seed);
+    seed = Maths::selectWords (near, next, seed);
+    target = Maths::select (near, NoiseSource::whiteOf<Maths> (next), target);
+    value += k.rate * (target - value);
+    Maths::store (d.value, first, value);
+    Maths::store (d.target, first, target);
+    Maths::storeWords (seeds, first, seed);
+}

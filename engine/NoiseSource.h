@@ -1,15 +1,18 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "VoiceLayout.h"
 
-#include <algorithm>
+#include <cstdint>
 
-/*  The engine's random streams: one xorshift32 step serves the white noise (`noiseSeed`), the sparkle events
-    (`sparkleSeed`) and each voice's own walks (`voiceSeed`); the pink noise filters the same white stream. */
+/*  The engine's random streams: one xorshift32 step serves the white noise (SharedNoise), the sparkle events
+    (Sparkle) and each voice's own walks (its seed lane); the pink noise filters the same white stream. The step
+    and its mapping onto −1..1 are written once over any `Maths` policy, so that a voice's stream steps the
+    same in every render. Includes nothing with code: the kernels of every instruction set share it. */
 namespace NoiseSource
 {
-    /** One xorshift32 step. */
-    constexpr juce::uint32 step (juce::uint32 x) noexcept
+    /** One xorshift32 step, of one state or of a state per lane. */
+    template <typename Words>
+    constexpr VEYLITH_INLINE Words stepOf (Words x) noexcept
     {
         x ^= x << 13;
         x ^= x >> 17;
@@ -17,26 +20,44 @@ namespace NoiseSource
         return x;
     }
 
+    constexpr VEYLITH_INLINE std::uint32_t step (std::uint32_t x) noexcept   { return stepOf (x); }
+
     /** A state's low 24 bits mapped onto −1..1, both ends included. */
-    inline float whiteFromState (juce::uint32 x) noexcept
+    template <typename Maths>
+    VEYLITH_INLINE typename Maths::Value whiteOf (typename Maths::Words x) noexcept
+    {
+        return Maths::toValue ((typename Maths::Ints) (x & 0xFFFFFFu)) / 8388607.5f - 1.0f;
+    }
+
+    /** One step of each lane's state, and its white-noise value. */
+    template <typename Maths>
+    VEYLITH_INLINE typename Maths::Value nextWhiteOf (typename Maths::Words& state) noexcept
+    {
+        state = stepOf (state);
+        return whiteOf<Maths> (state);
+    }
+
+    VEYLITH_INLINE float whiteFromState (std::uint32_t x) noexcept
     {
         return (float) (x & 0xFFFFFFu) / 8388607.5f - 1.0f;
     }
 
     /** One step on the state, and its white-noise value. */
-    inline float nextWhiteNoise (juce::uint32& state) noexcept
+    VEYLITH_INLINE float nextWhiteNoise (std::uint32_t& state) noexcept
     {
         state = step (state);
         return whiteFromState (state);
     }
 
     /** Three one-pole filters over one white sample (Paul Kellet's economy pink), limited to −1..1. */
-    inline float pinkFromWhite (float w, float (&pink)[3]) noexcept
+    VEYLITH_INLINE float pinkFromWhite (float w, float (&pink)[3]) noexcept
     {
         pink[0] = 0.99765f * pink[0] + 0.099046f * w;
         pink[1] = 0.963f * pink[1] + 0.2965164f * w;
         pink[2] = 0.57f * pink[2] + 1.0526913f * w;
-        return std::min (1.0f, std::max (-1.0f, 0.2f * (pink[0] + pink[1] + pink[2] + 0.1848f * w)));
+        const auto sum = 0.2f * (pink[0] + pink[1] + pink[2] + 0.1848f * w);
+        const auto aboveFloor = -1.0f < sum ? sum : -1.0f;
+        return aboveFloor < 1.0f ? aboveFloor : 1.0f;
     }
 
     /** pinkFromWhite over `count` white values in a row, four at a time. Each of the three one-pole filters
@@ -87,7 +108,7 @@ namespace NoiseSource
         {
             for (int byte = 0; byte < 4; ++byte)
             {
-                for (juce::uint32 value = 0; value < 256; ++value)
+                for (std::uint32_t value = 0; value < 256; ++value)
                 {
                     auto x = value << (8 * byte);
 
@@ -99,13 +120,13 @@ namespace NoiseSource
             }
         }
 
-        juce::uint32 operator() (juce::uint32 x) const noexcept
+        std::uint32_t operator() (std::uint32_t x) const noexcept
         {
             return table[0][x & 0xFFu] ^ table[1][(x >> 8) & 0xFFu] ^ table[2][(x >> 16) & 0xFFu] ^ table[3][x >> 24];
         }
 
     private:
-        juce::uint32 table[4][256] {};
+        std::uint32_t table[4][256] {};
     };
 
     inline constexpr JumpTable<4> fourSteps {};
@@ -123,9 +144,9 @@ namespace NoiseSource
 
     /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `links`
         is working memory of at least count / 4 + 4 entries. */
-    inline void fillWhiteNoise (juce::uint32& state, float* values, juce::uint32* links, int count) noexcept
+    inline void fillWhiteNoise (std::uint32_t& state, float* values, std::uint32_t* links, int count) noexcept
     {
-        typedef juce::uint32 Four __attribute__ ((vector_size (16)));
+        typedef std::uint32_t Four __attribute__ ((vector_size (16)));
         typedef float FourValues __attribute__ ((vector_size (16)));
         const int groups = count / 4;
 

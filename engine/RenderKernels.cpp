@@ -1,10 +1,10 @@
 #include "RenderKernels.h"
 
-namespace RenderKernelBaseline { extern const RenderLanes::KernelFunctions kernelFunctions; }
-namespace RenderKernelAvx2     { extern const RenderLanes::KernelFunctions kernelFunctions; }
-
 namespace RenderKernels
 {
+    extern const StretchRender::KernelFunctions sse2Kernel;
+    extern const StretchRender::KernelFunctions avx2Kernel;
+
 namespace
 {
     bool cpuRunsAvx2() noexcept
@@ -16,13 +16,13 @@ namespace
     const bool hasAvx2 = cpuRunsAvx2();
 }
 
-const RenderLanes::KernelFunctions* functionsFor (Kernel kernel) noexcept
+const StretchRender::KernelFunctions* functionsFor (Kernel kernel) noexcept
 {
     switch (kernel)
     {
-        case Kernel::best:       return hasAvx2 ? &RenderKernelAvx2::kernelFunctions : &RenderKernelBaseline::kernelFunctions;
-        case Kernel::baseline:   return &RenderKernelBaseline::kernelFunctions;
-        case Kernel::reference:  return nullptr;
+        case Kernel::best:      return hasAvx2 ? &avx2Kernel : &sse2Kernel;
+        case Kernel::baseline:  return &sse2Kernel;
+        case Kernel::plain:     return nullptr;
     }
 
     return nullptr;
@@ -32,9 +32,9 @@ const char* name (Kernel kernel) noexcept
 {
     switch (kernel)
     {
-        case Kernel::best:       return hasAvx2 ? "AVX2+FMA" : "SSE2";
-        case Kernel::baseline:   return "SSE2";
-        case Kernel::reference:  return "scalar reference";
+        case Kernel::best:      return hasAvx2 ? "AVX2+FMA" : "SSE2";
+        case Kernel::baseline:  return "SSE2";
+        case Kernel::plain:     return "plain";
     }
 
     return "";

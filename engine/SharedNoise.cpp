@@ -65,7 +65,7 @@ float SharedNoise::next (const Plan& plan) noexcept
 }
 
 void SharedNoise::fillStretch (const Plan& plan, const unsigned* rendering, int count,
-                               float (*out)[RenderLanes::voices]) noexcept
+                               float (*out)[numVoices]) noexcept
 {
     const auto perSample = plan.whiteDrawsPerSample();
     int voiceSamples = 0;

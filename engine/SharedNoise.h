@@ -3,7 +3,7 @@
 #include "BlockValues.h"
 #include "NoiseSource.h"
 #include "PresetRecord.h"
-#include "RenderLanes.h"
+#include "VoiceLayout.h"
 #include "StateVariableFilter.h"
 
 /*  The engine-wide noise: one white-noise stream, the pink filters over it and the low-pass colour filter,
@@ -42,7 +42,7 @@ public:
         voices but how many render, so each stage runs over the whole stretch in turn (white values, pink
         values, colour filter) in forms with short chains of dependent steps. */
     void fillStretch (const Plan&, const unsigned* rendering, int count,
-                      float (*out)[RenderLanes::voices]) noexcept;
+                      float (*out)[numVoices]) noexcept;
 
     juce::uint32 getSeed() const noexcept   { return seed; }
 
@@ -53,10 +53,10 @@ private:
     double sampleRate = 44100.0;
 
     // working memory of fillStretch, kept here so the render never allocates
-    static constexpr int maxWhite = 4 * RenderLanes::voices * RenderLanes::stretchLength;
+    static constexpr int maxWhite = 4 * numVoices * stretchLength;
     float whiteNoise[maxWhite] {};
     juce::uint32 links[maxWhite / 4 + 4] {};
     float pinkWhite[maxWhite / 2] {}, pinkNoise[maxWhite / 2] {};
-    float colourInput[RenderLanes::voices * RenderLanes::stretchLength] {};
-    float colourOutput[RenderLanes::voices * RenderLanes::stretchLength] {};
+    float colourInput[numVoices * stretchLength] {};
+    float colourOutput[numVoices * stretchLength] {};
 };

@@ -78,7 +78,7 @@ public:
 
         const auto grain = NoiseSource::nextWhiteNoise (seed);
         const auto psi = 0.503 * phase + 1.1;
-        const auto tone = (0.1f * WaveShapes::softSawWave<Maths> (psi) + 0.18f * Maths::sin ((float) (2.013 * phase + 0.7))
+        const auto tone = (0.1f * WaveShapes::softSaw<Maths> ((float) psi) + 0.18f * Maths::sin ((float) (2.013 * phase + 0.7))
                            + 0.72f * Maths::sin ((float) phase) + 0.16f * grain) * level * 0.42f;
 
         left += std::sqrt ((1.0f - pan) / 2.0f) * tone;

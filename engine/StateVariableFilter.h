@@ -1,15 +1,15 @@
 #pragma once
 
-#include "FilterCoefficients.h"
+#include "FilterSteps.h"
+#include "PlainMaths.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 /*  JUCE's topology-preserving state-variable filter (juce::dsp::StateVariableTPTFilter<float>), one channel,
     written out in a header so that the render can inline it and keep its state in registers across a run of
     samples; JUCE's own processSample is an out-of-line call per sample that reloads the state from a vector.
-    Every step is JUCE's arithmetic in JUCE's order and precision, so the output is bit-identical to JUCE's
-    filter (tested). Compile it only where JUCE's filter is compiled for, the baseline instruction set: an FMA
-    target could contract the products and change the last bit. */
+    Its coefficients and step are those of FilterSteps.h, JUCE's arithmetic in JUCE's order and precision, so
+    the output is bit-identical to JUCE's filter (tested). The engine's noise colour filter is one. */
 class StateVariableFilter
 {
 public:
@@ -60,7 +60,7 @@ public:
 
     State getState() const noexcept                       { return { s1, s2 }; }
     void setState (State state) noexcept                  { s1 = state.s1; s2 = state.s2; }
-    FilterCoefficients::StateVariable getCoefficients() const noexcept  { return c; }
+    FilterSteps::StateVariableCoefficients getCoefficients() const noexcept  { return c; }
 
     /** processSample of a low-pass filter, without looking at the type (the noise colour filter is always one). */
     float processLowpass (float x) noexcept     { return step (x).lowpass; }
@@ -79,30 +79,17 @@ public:
     }
 
 private:
-    struct Outputs
+    FilterSteps::StateVariableOutputs<float> step (float x) noexcept
     {
-        float lowpass, bandpass, highpass;
-    };
-
-    Outputs step (float x) noexcept
-    {
-        const auto g = c.g, h = c.h, R2 = c.R2;
-        const auto yHP = h * (x - s1 * (g + R2) - s2);
-
-        const auto yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-
-        const auto yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-        return { yLP, yBP, yHP };
+        return FilterSteps::stateVariableStep<PlainMaths> (x, c.g, c.R2, c.h, s1, s2);
     }
 
     void update() noexcept
     {
-        c = FilterCoefficients::stateVariable (cutoffFrequency, resonance, sampleRate);
+        c = FilterSteps::stateVariable (cutoffFrequency, resonance, sampleRate);
     }
 
-    FilterCoefficients::StateVariable c {};
+    FilterSteps::StateVariableCoefficients c {};
     float s1 = 0.0f, s2 = 0.0f;
 
     double sampleRate = 44100.0;

@@ -1,29 +1,60 @@
 #pragma once
 
-#include "RenderLanes.h"
+#include "Modulators.h"
+#include "VoiceLanes.h"
 
 struct BlockValues;
 struct RenderUnits;
 
-/*  The vector render: the same steps as the plain render, with the voices gathered into lanes for the block
-    (RenderLanes::VoiceLanes) and advanced all together, eight to a vector, a stretch of samples at a time.
-    For each stretch: the global modulators sample by sample; the envelopes, gate, amplitude and free test of
-    all voices, which decide which voices render each sample; then the one engine-wide noise stream, which the
-    rendering voices take in turn, sample by sample in voice order; then the kernel runs every rendering voice
-    through the stretch and sums them in voice order, and the sums go through the sparkle and the master stage
-    sample by sample. */
+/*  The vector render: the plain render's steps for all voices at once, a register's width of voices at a time,
+    a stretch of samples per pass. For each stretch: the shared modulators sample by sample; the envelopes, gate,
+    amplitude and free test of every voice, which decide which voices render each sample; the one engine-wide
+    noise stream, which the rendering voices take in turn, sample by sample in voice order; then the kernel runs
+    every rendering voice through the stretch and sums them in voice order, and the sums go through the sparkle
+    and the master stage sample by sample. */
 namespace StretchRender
 {
-    /** Working memory, kept by the engine so that the render never allocates. */
-    struct Scratch
+    /** One stretch: what the passes across the voices prepared sample by sample, and the sums the kernel leaves. */
+    struct Stretch
     {
-        RenderLanes::BlockConstants constants {};
-        RenderLanes::VoiceLanes lanes;
-        RenderLanes::StretchInputs stretch;
+        static constexpr int length = stretchLength;
+
+        int count = 0;                                   // samples in this stretch
+        int firstSample = 0;                             // the block's index of its first sample
+        VoiceBits rendering[length] {};                  // the voices that render each sample (one that frees itself renders that sample)
+        VoiceBits freed = 0;                             // the voices that freed themselves in this stretch
+        bool audible[length] {};                         // some voice is audible (for the sparkle)
+
+        alignas (64) float ampEnvelope[length][numVoices] {};
+        alignas (64) float filterEnvelope[length][numVoices] {};
+        alignas (64) float ampLevel[length][numVoices] {};
+        alignas (64) float noise[length][numVoices] {};  // noise and breath
+
+        SampleModulation modulation[length] {};          // what every voice shares
+        float resonanceTarget[length] {};                // at the control steps
+
+        float left[length] {}, right[length] {};         // the voices' sums
+
+        // The unison increments of the block so far: current for `incrementsPitch`, and all below a cycle.
+        bool incrementsCurrent = false, incrementsBelowCycle = false;
+        float incrementsPitch = 0.0f;
     };
 
-    /** Renders a block through the given kernels, adding into the channels. Returns false, having changed
-        nothing, for a block the kernels do not take (a voice gliding), which the plain render then renders. */
-    bool render (const RenderUnits&, Scratch&, const RenderLanes::KernelFunctions&, const BlockValues&,
+    /** The kernels of one instruction set. */
+    struct KernelFunctions
+    {
+        /** Whatever the kernel derives of the voices' state at the start of a block, by its own maths. */
+        void (*prepareBlock) (const VoiceConstants&, VoiceLanes&) noexcept;
+
+        /** Sample by sample: both envelopes, gate, amplitude, free test and age of every sounding voice, which
+            voices render each sample and whether any is audible. */
+        void (*followAmplitudes) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+
+        /** Runs every rendering voice through the stretch and leaves the sums in `left` and `right`. */
+        void (*renderStretch) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+    };
+
+    /** Renders a block through the kernels, adding into the channels. `stretch` is working memory. */
+    void render (const RenderUnits&, const KernelFunctions&, Stretch& stretch, const BlockValues&, const VoiceConstants&,
                  float* const* channels, int numChannels, int numSamples) noexcept;
 }

@@ -1,5 +1,10 @@
 #include "SynthEngine.h"
 #include "EnvelopeCurves.h"
+
+namespace
+{
+    EnvelopeTimes toEnvelopeTimes (const juce::ADSR::Parameters& p) noexcept   { return { p.attack, p.decay, p.sustain, p.release }; }
+}
 #include "UnisonOscillator.h"
 #include "VoiceRender.h"
 
@@ -16,17 +21,14 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize, int numOutpu
     currentSampleRate = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0;
     const auto blockSize = (juce::uint32) juce::jmax (1, maximumBlockSize);
 
-    const juce::dsp::ProcessSpec monoSpec { currentSampleRate, blockSize, 1 };
-
-    for (auto& voice : voices)
+    for (int voice = 0; voice < numVoices; ++voice)
     {
         resetVoice (voice);
-        voice.ampEnvelope.setSampleRate (currentSampleRate);
-        voice.filterEnvelope.setSampleRate (currentSampleRate);
-        voice.filter1.prepare (monoSpec);
-        voice.filter2.prepare (monoSpec);
+        voices.ampEnvelope.setSampleRate (voice, currentSampleRate);
+        voices.filterEnvelope.setSampleRate (voice, currentSampleRate);
     }
 
+    voices.filter.prepare (currentSampleRate);
     modulators.prepare (currentSampleRate);
     sparkle.prepare (currentSampleRate);
     noise.prepare (currentSampleRate);
@@ -37,7 +39,7 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize, int numOutpu
 
 void SynthEngine::release()
 {
-    for (auto& voice : voices)
+    for (int voice = 0; voice < numVoices; ++voice)
         resetVoice (voice);
 
     effects.reset();
@@ -90,136 +92,137 @@ void SynthEngine::handleMidi (const juce::MidiBuffer& midi) noexcept
         }
         else if (isNoteOff)
         {
-            for (auto& voice : voices)
-                if (voice.active && voice.note == d1)
+            for (int voice = 0; voice < numVoices; ++voice)
+                if (voices.isActive (voice) && voices.note[voice] == d1)
                     releaseVoice (voice);
         }
         else if (status == 0xB0 && (d1 == 123 || d1 == 120))
         {
-            for (auto& voice : voices)
+            for (int voice = 0; voice < numVoices; ++voice)
                 releaseVoice (voice);
         }
     }
 }
 
-Voice& SynthEngine::pickVoice() noexcept
+int SynthEngine::pickVoice() const noexcept
 {
-    for (auto& voice : voices)
-        if (! voice.active)
+    for (int voice = 0; voice < numVoices; ++voice)
+        if (! voices.isActive (voice))
             return voice;
 
-    size_t oldest = 0;
+    int oldest = 0;
 
-    for (size_t i = 1; i < voices.size(); ++i)
-        if (voices[i].age > voices[oldest].age)
-            oldest = i;
+    for (int voice = 1; voice < numVoices; ++voice)
+        if (voices.age[voice] > voices.age[oldest])
+            oldest = voice;
 
-    return voices[oldest];
+    return oldest;
 }
 
-void SynthEngine::startVoice (Voice& voice, int note, float velocity) noexcept
+void SynthEngine::startVoice (int v, int note, float velocity) noexcept
 {
     // The order and number of draws from engineRandom is part of the sound: a preset followed by the same
     // notes must give the same per-voice variations. One draw per statement keeps that order defined.
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
+    auto& lanes = voices;
 
-    const auto base = getEnvelopeSeconds (preset);
-    voice.ampEnvelopeBase = base;
-    voice.filterEnvelopeBase = base;
+    const auto base = toEnvelopeTimes (getEnvelopeSeconds (preset));
+    lanes.ampEnvelopeBase[v] = base;
+    lanes.filterEnvelopeBase[v] = base;
 
-    voice.note = note;
-    voice.velocity = juce::jlimit (0.0f, 1.0f, velocity);
-    voice.active = true;
-    voice.keyHeld = true;
-    voice.age = 0.0;
+    lanes.note[v] = note;
+    lanes.velocity[v] = juce::jlimit (0.0f, 1.0f, velocity);
+    lanes.active |= 1u << v;
+    lanes.keyHeld[v] = -1;
+    lanes.age[v] = 0.0;
 
     const auto pitch = 440.0 * std::pow (2.0, (note - 69) / 12.0);
-    voice.frequency = pitch;
-    voice.targetFrequency = pitch;
+    lanes.frequency[v] = pitch;
+    lanes.targetFrequency[v] = pitch;
 
-    voice.gateTarget = 1.0f;
-    voice.ampLevel = 0.0f;
-    voice.currentPulseWidth = 0.5f;
-    voice.dcInput = voice.dcOutput = 0.0f;
-    voice.ladderStages.fill (0.0f);
-    voice.appliedCutoff = voice.appliedResonance = -1.0f;
+    lanes.gates.gateTarget[v] = 1.0f;     // the gate level goes on from where it stands
+    lanes.gates.ampLevel[v] = 0.0f;
+    lanes.oscillators.pulseWidth[v] = 0.5f;
+    lanes.output.dcInput[v] = lanes.output.dcOutput[v] = 0.0f;
+    lanes.filter.appliedCutoff[v] = lanes.filter.appliedResonance[v] = -1.0f;
 
-    for (auto& phase : voice.layerPhases)
-        phase = twoPi * engineRandom.nextDouble();
+    for (auto& phase : lanes.layers.phases)
+        phase[v] = twoPi * engineRandom.nextDouble();
 
-    for (int i = 0; i < Voice::maxUnison; ++i)
+    for (int i = 0; i < maxUnisonLanes; ++i)
     {
-        voice.osc1Phases[(size_t) i] = twoPi * engineRandom.nextDouble();
-        voice.osc2Phases[(size_t) i] = twoPi * engineRandom.nextDouble();
-        voice.osc1Increments[(size_t) i] = 0.0;
-        voice.osc2Increments[(size_t) i] = 0.0;
+        lanes.oscillators.phases[0][i][v] = twoPi * engineRandom.nextDouble();
+        lanes.oscillators.phases[1][i][v] = twoPi * engineRandom.nextDouble();
+        lanes.oscillators.increments[0][i][v] = 0.0;
+        lanes.oscillators.increments[1][i][v] = 0.0;
         (void) engineRandom.nextFloat();
     }
 
-    voice.voiceSeed = (juce::uint32) (engineRandom.nextInt (2147483646) + 1);
+    lanes.seed[v] = (juce::uint32) (engineRandom.nextInt (2147483646) + 1);
 
-    voice.texturePhase = twoPi * engineRandom.nextDouble();
+    lanes.layers.texturePhase[v] = twoPi * engineRandom.nextDouble();
     (void) engineRandom.nextDouble();
-    voice.textureWalk = voice.textureState1 = voice.textureState2 = 0.0f;
+    lanes.layers.textureWalk[v] = lanes.layers.textureState1[v] = lanes.layers.textureState2[v] = 0.0f;
 
-    voice.randomOffset = 2.0f * engineRandom.nextFloat() - 1.0f;
+    lanes.randomOffset[v] = 2.0f * engineRandom.nextFloat() - 1.0f;
 
     const auto m = juce::jlimit (0.0f, 1.0f, preset.voiceVariation);
     auto draw = [this] { return 2.0f * engineRandom.nextFloat() - 1.0f; };
 
-    voice.pitchOffsetCents = draw() * (5.0f * m + 0.5f);
-    voice.panOffset        = draw() * (0.1f * m + 0.01f);
-    voice.cutoffOffset     = draw() * (0.055f * m + 0.005f);
-    voice.attackFactor     = 1.0f + draw() * (0.12f * m + 0.015f);
-    voice.releaseFactor    = 1.0f + draw() * (0.16f * m + 0.02f);
-    voice.auraPhaseOffset  = draw() * (0.24f * m + 0.02f);
-    voice.auraRateOffset   = draw() * (0.18f * m + 0.01f);
+    lanes.pitchOffsetCents[v] = draw() * (5.0f * m + 0.5f);
+    lanes.panOffset[v]        = draw() * (0.1f * m + 0.01f);
+    lanes.cutoffOffset[v]     = draw() * (0.055f * m + 0.005f);
+    lanes.attackFactor[v]     = 1.0f + draw() * (0.12f * m + 0.015f);
+    lanes.releaseFactor[v]    = 1.0f + draw() * (0.16f * m + 0.02f);
+    lanes.auraPhaseOffset[v]  = draw() * (0.24f * m + 0.02f);
+    lanes.auraRateOffset[v]   = draw() * (0.18f * m + 0.01f);
 
-    voice.driftValue = draw();
-    voice.driftTarget = draw();
+    lanes.drift.value[v] = draw();
+    lanes.drift.target[v] = draw();
 
-    voice.env2Level = voice.env3Level = 0.0f;
+    lanes.gates.env2Level[v] = lanes.gates.env3Level[v] = 0.0f;
 
-    voice.ampEnvelope.setSampleRate (currentSampleRate);
-    voice.filterEnvelope.setSampleRate (currentSampleRate);
+    lanes.ampEnvelope.setSampleRate (v, currentSampleRate);
+    lanes.filterEnvelope.setSampleRate (v, currentSampleRate);
 
-    const auto attack = juce::jlimit (0.001f, 12.0f, voice.ampEnvelopeBase.attack * voice.attackFactor);
-    const auto release = juce::jlimit (0.05f, 18.0f, voice.ampEnvelopeBase.release * voice.releaseFactor);
+    const auto& ampBase = lanes.ampEnvelopeBase[v];
+    const auto& filterBase = lanes.filterEnvelopeBase[v];
+    const auto attack = juce::jlimit (0.001f, 12.0f, ampBase.attack * lanes.attackFactor[v]);
+    const auto release = juce::jlimit (0.05f, 18.0f, ampBase.release * lanes.releaseFactor[v]);
 
-    voice.ampEnvelope.setParameters ({ attack, voice.ampEnvelopeBase.decay, voice.ampEnvelopeBase.sustain, release });
-    voice.filterEnvelope.setParameters ({ attack, voice.filterEnvelopeBase.decay, voice.filterEnvelopeBase.sustain, release });
+    lanes.ampEnvelope.setParameters (v, { attack, ampBase.decay, ampBase.sustain, release });
+    lanes.filterEnvelope.setParameters (v, { attack, filterBase.decay, filterBase.sustain, release });
 
-    voice.ampEnvelope.reset();
-    voice.filterEnvelope.reset();
-    voice.filter1.reset();
-    voice.filter2.reset();
-    voice.ampEnvelope.noteOn();
-    voice.filterEnvelope.noteOn();
+    lanes.ampEnvelope.reset (v);
+    lanes.filterEnvelope.reset (v);
+    lanes.filter.clearState (v);
+    lanes.ampEnvelope.noteOn (v);
+    lanes.filterEnvelope.noteOn (v);
 
-    voice.currentPulseWidth = preset.pulseWidth;
-    voice.currentCutoff = preset.cutoff;
-    voice.currentResonance = preset.resonance;
+    lanes.oscillators.pulseWidth[v] = preset.pulseWidth;
+    lanes.filter.currentCutoff[v] = preset.cutoff;
+    lanes.filter.currentResonance[v] = preset.resonance;
 
     if (! preset.unisonRandomPhaseEnabled)
     {
-        const int n = juce::jlimit (1, Voice::maxUnison, preset.unisonVoices);
+        const int n = juce::jlimit (1, maxUnisonLanes, preset.unisonVoices);
 
         for (int i = 0; i < n; ++i)
         {
             const auto phase = n >= 2 ? (double) preset.unisonPhaseWidth * ((double) i / (n - 1) - 0.5) * twoPi : 0.0;
-            voice.osc1Phases[(size_t) i] = phase;
-            voice.osc2Phases[(size_t) i] = 1.37 * phase;
+            lanes.oscillators.phases[0][i][v] = phase;
+            lanes.oscillators.phases[1][i][v] = 1.37 * phase;
         }
     }
 
-    UnisonOscillator::updateUnisonIncrements (voice, preset, currentSampleRate);
+    UnisonOscillator::updateUnisonIncrements (lanes.oscillators, v, lanes.frequency[v], lanes.pitchOffsetCents[v], preset, currentSampleRate);
 }
 
-void SynthEngine::releaseVoice (Voice& voice) noexcept
+void SynthEngine::releaseVoice (int voice) noexcept
 {
-    voice.keyHeld = false;
-    voice.ampEnvelope.noteOff();
-    voice.filterEnvelope.noteOff();
+    voices.keyHeld[voice] = 0;
+    voices.ampEnvelope.noteOff (voice);
+    voices.filterEnvelope.noteOff (voice);
 }
 
 //==============================================================================
@@ -232,7 +235,7 @@ void SynthEngine::resetEngine() noexcept
         return seed != 0 ? seed : start;
     };
 
-    for (auto& voice : voices)
+    for (int voice = 0; voice < numVoices; ++voice)
         resetVoice (voice);
 
     modulators.reset();
@@ -247,33 +250,30 @@ void SynthEngine::updateEngineFromPreset() noexcept
     effects.updateFromPreset (preset);
     noise.setColourCutoff (preset.noiseFilterCutoff);
 
-    using FilterType = juce::dsp::StateVariableTPTFilterType;
-    const auto type = preset.filterModel == 1 ? FilterType::lowpass
-                    : preset.filterMode == 1  ? FilterType::bandpass
-                    : preset.filterMode == 2  ? FilterType::highpass
-                                              : FilterType::lowpass;
+    using Type = VoiceFilterLanes::Type;
+    voices.filter.setType (preset.filterModel == 1 ? Type::lowpass
+                         : preset.filterMode == 1  ? Type::bandpass
+                         : preset.filterMode == 2  ? Type::highpass
+                                                   : Type::lowpass);
 
     // Keep the coefficient below Nyquist: at low sample rates a 20 kHz cutoff would otherwise blow the filter up.
     const auto cutoff = juce::jmin (preset.cutoff, 0.49f * (float) currentSampleRate);
     const auto resonance = juce::jmax (preset.resonance, 0.01f);
 
-    for (auto& voice : voices)
+    for (int voice = 0; voice < numVoices; ++voice)
     {
-        const auto times = getEnvelopeSeconds (preset);
-        voice.ampEnvelopeBase = times;
-        voice.ampEnvelope.setParameters (times);
-        voice.filterEnvelopeBase = times;
-        voice.filterEnvelope.setParameters (times);
+        const auto times = toEnvelopeTimes (getEnvelopeSeconds (preset));
+        voices.ampEnvelopeBase[voice] = times;
+        voices.ampEnvelope.setParameters (voice, times);
+        voices.filterEnvelopeBase[voice] = times;
+        voices.filterEnvelope.setParameters (voice, times);
 
-        for (auto* filter : { &voice.filter1, &voice.filter2 })
-        {
-            filter->setType (type);
-            filter->setCutoffFrequency (cutoff);
-            filter->setResonance (resonance);
-        }
+        voices.filter.setCutoff (voice, cutoff);
+        voices.filter.setResonance (voice, resonance);
 
-        if (voice.active)
-            UnisonOscillator::updateUnisonIncrements (voice, preset, currentSampleRate);
+        if (voices.isActive (voice))
+            UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
+                                                      preset, currentSampleRate);
     }
 }
 
@@ -299,20 +299,19 @@ void SynthEngine::renderVoices (juce::AudioBuffer<float>& buffer) noexcept
         return;
 
     // Nothing sounds and nothing is left to ring: leave every phase and level exactly where it is.
-    const bool anyActive = std::any_of (voices.begin(), voices.end(), [] (const Voice& v) { return v.active; });
-
-    if (! anyActive && ! sparkle.isRinging())
+    if (voices.active == 0 && ! sparkle.isRinging())
         return;
 
     auto* const* channels = buffer.getArrayOfWritePointers();
     const auto block = computeBlockValues (params, preset, currentSampleRate);
+    const auto constants = VoiceRender::makeConstants (block, preset, currentSampleRate);
     const RenderUnits units { preset, currentSampleRate, voices, modulators, noise, sparkle, master };
+    VoiceRender::prepareVoices (voices, block, preset, currentSampleRate);
 
     if (const auto* kernels = RenderKernels::functionsFor (renderKernel))
-        if (StretchRender::render (units, renderScratch, *kernels, block, channels, numChannels, numSamples))
-            return;
-
-    PlainRender::render (units, block, channels, numChannels, numSamples);
+        StretchRender::render (units, *kernels, stretch, block, constants, channels, numChannels, numSamples);
+    else
+        PlainRender::render (units, block, constants, channels, numChannels, numSamples);
 }
 
 void SynthEngine::processEffects (juce::AudioBuffer<float>& buffer) noexcept

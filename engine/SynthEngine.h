@@ -9,7 +9,7 @@
 #include "SharedNoise.h"
 #include "Sparkle.h"
 #include "StretchRender.h"
-#include "Voice.h"
+#include "VoiceLanes.h"
 
 /*  Everything the audio thread runs: the sixteen voices, the modulators, the shared noise, the sparkle, the
     master stage and the effects, together with the engine's own copy of the current preset record.
@@ -19,8 +19,6 @@
 class SynthEngine
 {
 public:
-    static constexpr int numVoices = RenderLanes::voices;
-
     explicit SynthEngine (const ParameterValues& parameters);
 
     /** Host prepare: sample rate (0 or below gives 44100), maximum block size (0 or below gives 1). */
@@ -53,10 +51,11 @@ public:
     void renderVoices (juce::AudioBuffer<float>& buffer) noexcept;
     void processEffects (juce::AudioBuffer<float>& buffer) noexcept;
 
-    Voice& pickVoice() noexcept;
-    void startVoice (Voice& voice, int note, float velocity) noexcept;
-    static void releaseVoice (Voice& voice) noexcept;
-    static void resetVoice (Voice& voice) noexcept      { voice.reset(); }
+    /** The first free voice, or else the one started longest ago (the lowest index among equals). */
+    int pickVoice() const noexcept;
+    void startVoice (int voice, int note, float velocity) noexcept;
+    void releaseVoice (int voice) noexcept;
+    void resetVoice (int voice) noexcept                { voices.reset (voice); }
 
     /** Voices freed, modulator phases and sparkle cleared, noise and sparkle reseeded, master level from the
         record, effect tails cleared. */
@@ -85,8 +84,7 @@ public:
     // For tests and tools, between blocks.
     const PresetRecord& getPreset() const noexcept                 { return preset; }
     double getSampleRate() const noexcept                          { return currentSampleRate; }
-    const std::array<Voice, numVoices>& getVoices() const noexcept { return voices; }
-    Voice& getVoice (int index) noexcept                           { return voices[(size_t) index]; }
+    const VoiceLanes& getVoices() const noexcept                   { return voices; }
     const juce::Random& getRandom() const noexcept                 { return engineRandom; }
     const Modulators& getModulators() const noexcept               { return modulators; }
     const SharedNoise& getNoise() const noexcept                   { return noise; }
@@ -101,7 +99,7 @@ private:
     PresetRecord preset;                     // the engine's copy of the current sound
     double currentSampleRate = 44100.0;
 
-    std::array<Voice, numVoices> voices;
+    VoiceLanes voices;
     juce::Random engineRandom;
 
     Modulators modulators;
@@ -112,5 +110,5 @@ private:
 
     RenderKernels::Kernel renderKernel = RenderKernels::Kernel::best;
     SeedCounter seedCounter = juce::Time::getMillisecondCounter;
-    StretchRender::Scratch renderScratch;
+    StretchRender::Stretch stretch;          // the vector render's working memory
 };

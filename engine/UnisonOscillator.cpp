@@ -1,55 +1,28 @@
 #include "UnisonOscillator.h"
-#include "PhaseWrap.h"
-#include "WaveShapes.h"
+#include "BlockValues.h"
+#include "PlainMaths.h"
+
+#include <cmath>
 
 namespace UnisonOscillator
 {
-namespace
+UnisonConstants makeConstants (const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
 {
-    float renderLanes (const Settings& settings, double* phases, const double* increments,
-                               int count, const float* pulseWidths) noexcept
-    {
-        const auto brightness = settings.brightness, darkness = settings.darkness, bite = settings.bite;
-        float sum = 0.0f;
-
-        for (int lane = 0; lane < count; ++lane)
-        {
-            const auto phase = phases[lane];
-            const auto width = pulseWidths != nullptr ? pulseWidths[lane] : 0.5f;
-            float value = 0.0f;
-
-            if (settings.classic)
-                value = WaveShapes::classicWave (settings.waveType, phase, width);
-            else if (settings.waveType == 4)
-                value = WaveShapes::shapedSineWave (phase, width) * (0.62f + 0.12f * brightness + 0.12f * bite);
-            else
-                value = WaveShapes::characterWave (settings.waveType == 1 ? 3 : settings.waveType == 3 ? 1 : settings.waveType,
-                                                   phase, brightness, darkness, bite);
-
-            sum += value;
-            phases[lane] = PhaseWrap::wrap (phase + increments[lane]);
-        }
-
-        return sum / (float) count;
-    }
+    UnisonConstants k;
+    k.count = b.unisonCount;
+    k.banks[0] = makeWaveform (b.raw.quenraMode, r.waveType, b.brightness, b.darkness, b.bite);
+    k.banks[1] = makeWaveform (b.raw.quenraMode, r.osc2WaveType, b.brightness, b.darkness, b.bite);
+    k.oscBlend = b.oscBlend;
+    k.detuneSpread = b.detuneSpread;
+    k.fineSemitones = b.fineSemitones;
+    k.osc2Ratio = b.osc2Ratio;
+    k.sampleRate = sampleRate;
+    return k;
 }
 
-Settings makeSettings (bool classic, int waveType, float brightness, float darkness, float bite) noexcept
+UnisonWaveform makeWaveform (bool classic, int waveType, float brightness, float darkness, float bite) noexcept
 {
-    Settings s;
-    s.classic = classic;
-    s.waveType = waveType;
-    s.brightness = brightness;
-    s.darkness = darkness;
-    s.bite = bite;
-
-    auto& f = s.form;
-
-    auto setShift = [&f] (float k)
-    {
-        f.cosKPi = std::cos (k * WaveShapes::pi);
-        f.sinKPi = std::sin (k * WaveShapes::pi);
-    };
+    UnisonWaveform f;
 
     if (classic)
     {
@@ -63,7 +36,7 @@ Settings makeSettings (bool classic, int waveType, float brightness, float darkn
             default: f.wave = UnisonWave::silent; break;
         }
 
-        return s;
+        return f;
     }
 
     // The character family swaps types 1 and 3 against the shape numbers: type 1 is the shaped sine.
@@ -71,7 +44,7 @@ Settings makeSettings (bool classic, int waveType, float brightness, float darkn
     {
         case 1:
             f.wave = UnisonWave::shapedSine;
-            setShift (0.15f * darkness + 0.31f);
+            f.shift = WaveShapes::shiftOf (WaveShapes::shapedShift (darkness));
             f.gain = 0.3f * bite + 0.58f;
             break;
 
@@ -91,47 +64,36 @@ Settings makeSettings (bool classic, int waveType, float brightness, float darkn
             break;
 
         default:
-        {
-            const auto l = clamp01 (0.74f * brightness);
             f.wave = UnisonWave::blend;
-            f.sineWeight = 0.62f - 0.2f * l;
-            f.triangleWeight = 0.2f * clamp01 (0.72f * darkness) + 0.28f;
-            f.softSawWeight = 0.36f * l + 0.18f;
-            f.shapedWeight = 0.18f * clamp01 (0.58f * bite);
-            setShift (0.16f * darkness + 0.28f);
+            f.blend = WaveShapes::blendMix<PlainMaths> (brightness, darkness, bite);
+            f.shift = WaveShapes::shiftOf (WaveShapes::blendShift (darkness));
             break;
-        }
     }
 
-    return s;
+    return f;
 }
 
-float renderReference (const Settings& settings, double* phases, const double* increments,
-                       int count, const float* pulseWidths) noexcept
+void updateUnisonIncrements (UnisonLanes& lanes, int voice, double frequency, float pitchOffsetCents,
+                             const PresetRecord& preset, double sampleRate) noexcept
 {
-    return renderLanes (settings, phases, increments, juce::jlimit (1, maxLanes, count), pulseWidths);
-}
-
-void updateUnisonIncrements (Voice& voice, const PresetRecord& preset, double sampleRate) noexcept
-{
-    const auto n = juce::jlimit (1, Voice::maxUnison, preset.unisonVoices);
+    const auto n = juce::jlimit (1, maxUnisonLanes, preset.unisonVoices);
     const auto osc2Ratio = semitonesToRatio ((double) snapCoarseTune ((float) preset.osc2Coarse + preset.osc2Fine / 100.0f));
-    const auto fine = std::round (preset.osc1Fine / 100.0f) + voice.pitchOffsetCents / 100.0f;
+    const auto fine = std::round (preset.osc1Fine / 100.0f) + pitchOffsetCents / 100.0f;
 
-    for (int i = 0; i < Voice::maxUnison; ++i)
+    for (int i = 0; i < maxUnisonLanes; ++i)
     {
         if (i >= n)
         {
-            voice.osc1Increments[(size_t) i] = 0.0;
-            voice.osc2Increments[(size_t) i] = 0.0;
+            lanes.increments[0][i][voice] = 0.0;
+            lanes.increments[1][i][voice] = 0.0;
             continue;
         }
 
         const auto position = n >= 2 ? (double) i / (n - 1) : 0.5;
         const auto semitones = (double) fine + (2.0 * position - 1.0) * preset.unisonSpread / 100.0;
-        const auto increment = semitonesToRatio (semitones) * voice.frequency * PhaseWrap::twoPi / sampleRate;
-        voice.osc1Increments[(size_t) i] = increment;
-        voice.osc2Increments[(size_t) i] = osc2Ratio * increment;
+        const auto increment = semitonesToRatio (semitones) * frequency * PhaseWrap::twoPi / sampleRate;
+        lanes.increments[0][i][voice] = increment;
+        lanes.increments[1][i][voice] = osc2Ratio * increment;
     }
 }
 }

@@ -1,36 +1,193 @@
 #pragma once
 
-#include "PresetRecord.h"
-#include "UnisonWaveform.h"
-#include "Voice.h"
+#include "PhaseWrap.h"
+#include "VoiceLayout.h"
+#include "WaveShapes.h"
 
-/*  A voice's oscillator: a bank of up to sixteen unison lanes with their own phases and increments, summed
-    and averaged. This file holds the per-block form of the two waveform families and the plain lane-by-lane
-    evaluation; the render runs the lanes of all voices together through the vector kernels. */
+struct BlockValues;
+struct PresetRecord;
+
+/*  A voice's two oscillators: each a bank of up to sixteen unison lanes that run at slightly detuned increments,
+    summed and averaged, then mixed. A bank plays one of two waveform families, the classic shapes with the
+    Quenra voicing and the character shapes without it, reduced once per block to the constants of its
+    per-lane formula. The formulas are written over any `Maths` policy; includes nothing with code outside the
+    engine's own headers, so the kernels of every instruction set share it. */
+
+/** The wave a bank plays, by family and type. */
+enum class UnisonWave
+{
+    silent,
+    classicSine, classicSquare, classicTriangle, classicSaw, classicPulse,
+    blend, softSaw, triangle, shapedSine, shapedPulse
+};
+
+/** What a bank plays, as constants of its per-lane formula for the block. */
+struct UnisonWaveform
+{
+    UnisonWave wave = UnisonWave::silent;
+    WaveShapes::BlendMix<float> blend {};       // the blend's weights
+    WaveShapes::Shift shift;                    // the shaped sine's shift, alone or in the blend
+    float gain = 1.0f;                          // the single shapes' final scale
+
+    VEYLITH_INLINE bool usesPulseWidth() const noexcept  { return wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse; }
+};
+
+/** The banks' running state: unison lane i of voice v of bank b at [b][i][v]. */
+struct UnisonLanes
+{
+    alignas (64) double phases[2][maxUnisonLanes][numVoices] {};
+    alignas (64) double increments[2][maxUnisonLanes][numVoices] {};
+    alignas (64) float pulseWidth[numVoices] {};     // the smoothed pulse width both banks share
+};
+
+/** The block's constants of both banks and of the control step's increments. */
+struct UnisonConstants
+{
+    int count;                   // unison lanes that sound, 1..16
+    UnisonWaveform banks[2];
+    float oscBlend;
+    float detuneSpread, fineSemitones;
+    double osc2Ratio;
+    double sampleRate;
+};
+
 namespace UnisonOscillator
 {
-    constexpr int maxLanes = 16;
+    /** The constants for the block: the waveform family by the voicing, with brightness, darkness and bite. */
+    UnisonConstants makeConstants (const BlockValues&, const PresetRecord&, double sampleRate) noexcept;
 
-    /** The per-block form of a wave type: `classic` picks the classic family (quenraMode on), otherwise the
-        character family with a = brightness, b = darkness, c = bite. */
-    struct Settings
-    {
-        bool classic = false;
-        int waveType = 0;
-        float brightness = 0.0f, darkness = 0.0f, bite = 0.0f;
-        UnisonWaveform form;
-    };
-
-    Settings makeSettings (bool classic, int waveType, float brightness, float darkness, float bite) noexcept;
-
-    /** One sample of a bank by the plain formulas, lane by lane: the mean of lanes 0..count−1 at their current
-        phases, after which each of those phases advances by its increment and wraps below 2π. `pulseWidths`
-        holds each lane's smoothed pulse width for the pulse types and may be null otherwise. The vector
-        kernels (RenderKernel.h) evaluate the same lanes for every voice at once. */
-    float renderReference (const Settings& settings, double* phases, const double* increments,
-                           int count, const float* pulseWidths) noexcept;
+    /** The form of one bank's wave type (0..4) for the family and the block's brightness a, darkness b and bite c. */
+    UnisonWaveform makeWaveform (bool classic, int waveType, float brightness, float darkness, float bite) noexcept;
 
     /** Both banks' increments from the voice's frequency and pitch offset and the record's tuning and unison
-        spread (as cents), with no modulation. */
-    void updateUnisonIncrements (Voice& voice, const PresetRecord& record, double sampleRate) noexcept;
+        spread (as cents), with no modulation: the increments a note starts with and the engine update gives a
+        sounding voice. Inert: sample 0 of every block is a control step, and its increments replace these before
+        any sample is rendered with them (notes start only between blocks). */
+    void updateUnisonIncrements (UnisonLanes&, int voice, double frequency, float pitchOffsetCents,
+                                 const PresetRecord&, double sampleRate) noexcept;
+
+    //==============================================================================
+    /** The control step's increments of one voice: the unison lanes spread over ±detuneSpread/12 cents (the
+        spread enters in hundredths inside the twelfth), the voice's offset, the fine tuning and the LFOs' pitch,
+        limited to ±0.07 semitones. Returns whether every increment stays below a cycle. */
+    template <typename Maths>
+    VEYLITH_INLINE bool stepIncrements (UnisonLanes& lanes, int voice, double frequency, float pitchOffsetCents,
+                                        const UnisonConstants& k, float pitchModulation) noexcept
+    {
+        constexpr double twoPi = PhaseWrap::twoPi;
+        const auto pitch = pitchModulation < -0.07f ? -0.07f : (0.07f < pitchModulation ? 0.07f : pitchModulation);
+        const auto n = k.count;
+        bool belowCycle = true;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto position = n >= 2 ? 2.0 * i / (n - 1) - 1.0 : 0.0;
+            const auto offset = (float) (position * k.detuneSpread / 1200.0) + pitchOffsetCents / 100.0f + k.fineSemitones + pitch;
+            const auto ratio = __builtin_exp2f (offset / 12.0f);
+            const auto increment = (double) ratio * frequency * twoPi / k.sampleRate;
+            lanes.increments[0][i][voice] = increment;
+            lanes.increments[1][i][voice] = increment * k.osc2Ratio;
+            belowCycle = belowCycle && increment < twoPi && increment * k.osc2Ratio < twoPi;
+        }
+
+        return belowCycle;
+    }
+
+    /** One unison lane's value at phase phi, for a wave fixed when compiling so that a bank's lanes run without a
+        branch between them. */
+    template <typename Maths, UnisonWave wave>
+    VEYLITH_INLINE typename Maths::Value laneValue (const UnisonWaveform& form, typename Maths::Value phi,
+                                                    typename Maths::Value pulseWidth) noexcept
+    {
+        using namespace WaveShapes;
+        const auto one = Maths::splat (1.0f), minusOne = Maths::splat (-1.0f);
+
+        switch (wave)
+        {
+            case UnisonWave::classicSine:      return Maths::sin (phi);
+            case UnisonWave::classicSquare:    return Maths::select (Maths::sin (phi) >= 0.0f, one, minusOne);
+            case UnisonWave::classicTriangle:  return 1.0f - 2.0f * Maths::abs (2.0f * Maths::fraction (phi * inverseTwoPi) - 1.0f);
+            case UnisonWave::classicSaw:       return 2.0f * Maths::fraction (phi * inverseTwoPi) - 1.0f;
+            case UnisonWave::classicPulse:     return Maths::select (Maths::fraction (phi * inverseTwoPi) < Maths::limit (0.05f, 0.95f, pulseWidth),
+                                                                     one, minusOne);
+            case UnisonWave::blend:            return WaveShapes::blend<Maths> (phi, form.blend, form.shift);
+            case UnisonWave::softSaw:          return softSaw<Maths> (phi) * form.gain;
+            case UnisonWave::triangle:         return triangle<Maths> (phi) * form.gain;
+            case UnisonWave::shapedSine:       return shapedSine<Maths> (phi, form.shift) * form.gain;
+            case UnisonWave::shapedPulse:      return shapedSine<Maths> (phi, pulseWidth) * form.gain;   // the follower's width, unlimited
+            case UnisonWave::silent:           break;
+        }
+
+        return Maths::splat (0.0f);
+    }
+
+    /** One sample of a bank: the mean of its lanes, summed in lane order, each at its phase, which then steps.
+        The pulse-width follower steps once per lane before that lane's value (so it moves faster with more lanes,
+        and with both banks a pulse). `belowCycle` is fixed when compiling, so that the loop for increments below
+        a cycle holds no call. */
+    template <typename Maths, UnisonWave wave, bool belowCycle>
+    VEYLITH_INLINE typename Maths::Value bankOf (const UnisonConstants& k, const UnisonWaveform& form, double (*phases)[numVoices],
+                                                 const double (*increments)[numVoices], typename Maths::Value& pulseWidth,
+                                                 float pulseTarget, int first) noexcept
+    {
+        constexpr bool pulse = wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse;
+        typename Maths::Value sum {};
+
+        for (int i = 0; i < k.count; ++i)
+        {
+            const auto phase = Maths::loadPhase (phases[i], first);
+
+            if constexpr (pulse)
+                pulseWidth += (pulseTarget - pulseWidth) * 0.0025f;
+
+            sum += laneValue<Maths, wave> (form, Maths::narrow (phase), pulseWidth);
+            Maths::storePhase (phases[i], first, Maths::stepPhase (phase, Maths::loadPhase (increments[i], first), belowCycle));
+        }
+
+        return sum / (float) k.count;
+    }
+
+    template <typename Maths, UnisonWave wave>
+    VEYLITH_INLINE typename Maths::Value bankOf (const UnisonConstants& k, const UnisonWaveform& form, double (*phases)[numVoices],
+                                                 const double (*increments)[numVoices], bool belowCycle,
+                                                 typename Maths::Value& pulseWidth, float pulseTarget, int first) noexcept
+    {
+        return belowCycle ? bankOf<Maths, wave, true> (k, form, phases, increments, pulseWidth, pulseTarget, first)
+                          : bankOf<Maths, wave, false> (k, form, phases, increments, pulseWidth, pulseTarget, first);
+    }
+
+    template <typename Maths>
+    VEYLITH_INLINE typename Maths::Value bank (const UnisonConstants& k, int b, UnisonLanes& lanes, bool belowCycle,
+                                              typename Maths::Value& pulseWidth, float pulseTarget, int first) noexcept
+    {
+        const auto& form = k.banks[b];
+
+        #define VEYLITH_BANK(wave) case UnisonWave::wave: \
+            return bankOf<Maths, UnisonWave::wave> (k, form, lanes.phases[b], lanes.increments[b], belowCycle, pulseWidth, pulseTarget, first);
+
+        switch (form.wave)
+        {
+            VEYLITH_BANK (classicSine)  VEYLITH_BANK (classicSquare)  VEYLITH_BANK (classicTriangle)
+            VEYLITH_BANK (classicSaw)   VEYLITH_BANK (classicPulse)   VEYLITH_BANK (blend)
+            VEYLITH_BANK (softSaw)      VEYLITH_BANK (triangle)       VEYLITH_BANK (shapedSine)
+            VEYLITH_BANK (shapedPulse)  VEYLITH_BANK (silent)
+        }
+
+        #undef VEYLITH_BANK
+        return Maths::splat (0.0f);
+    }
+
+    /** Both banks, mixed: 0.85·(bank 2·oscBlend + bank 1·(1 − oscBlend)). `pulseTarget` is the pulse width the
+        LFOs give this sample, which the follower moves toward within 0.05..0.95. */
+    template <typename Maths>
+    VEYLITH_INLINE typename Maths::Value mix (const UnisonConstants& k, UnisonLanes& lanes, bool belowCycle, float pulseTarget,
+                                              int first) noexcept
+    {
+        auto pulseWidth = Maths::load (lanes.pulseWidth, first);
+        const auto target = pulseTarget < 0.05f ? 0.05f : (0.95f < pulseTarget ? 0.95f : pulseTarget);
+        const auto o1 = bank<Maths> (k, 0, lanes, belowCycle, pulseWidth, target, first);
+        const auto o2 = bank<Maths> (k, 1, lanes, belowCycle, pulseWidth, target, first);
+        Maths::store (lanes.pulseWidth, first, pulseWidth);
+        return 0.85f * (o2 * k.oscBlend + o1 * (1.0f - k.oscBlend));
+    }
 }

@@ -46,7 +46,7 @@ namespace
 
         juce::MidiBuffer notes;
 
-        for (int i = 0; i < SynthEngine::numVoices; ++i)
+        for (int i = 0; i < numVoices; ++i)
             notes.addEvent (juce::MidiMessage::noteOn (1, 36 + 3 * i, (juce::uint8) 100), 0);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -86,7 +86,7 @@ int main (int argc, char** argv)
     registerCase ("WorstCase16Notes", worstCaseRecord, Kernel::best);
     registerCase ("FreshRecord16Notes/baseline", freshRecord, Kernel::baseline);
     registerCase ("WorstCase16Notes/baseline", worstCaseRecord, Kernel::baseline);
-    registerCase ("WorstCase16Notes/reference", worstCaseRecord, Kernel::reference);
+    registerCase ("WorstCase16Notes/plain", worstCaseRecord, Kernel::plain);
 
     benchmark::Initialize (&argc, argv);
 

@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 #include "VeylithAudioProcessor.h"
-#include "VoiceSteps.h"
+#include "BlockValues.h"
+#include "PlainMaths.h"
+#include "VoiceLanes.h"
 
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <memory>
 
 /*  The voice filter's magnitude at and around its cutoff, measured with sines and compared with what its
     equations give: the state-variable filter is the bilinear transform (with the cutoff prewarped) of the
@@ -36,8 +39,12 @@ namespace
         double gainAt (double frequency, double amplitude)
         {
             auto& engine = processor.getEngine();
-            auto& voice = engine.getVoice (0);
-            engine.startVoice (voice, 60, 1.0f);   // clears the filter states; the ladder takes the record's cutoff
+            engine.startVoice (0, 60, 1.0f);   // clears the filter states; the ladder takes the record's cutoff
+
+            const auto& record = engine.getPreset();
+            const auto filterStage = VoiceFilter::makeConstants (computeBlockValues (MacroValues {}, record, sampleRate), record, sampleRate);
+            auto voices = std::make_unique<VoiceLanes> (engine.getVoices());
+            VoiceFilter::prepareLadder<PlainMaths> (voices->filter, filterStage);
 
             const auto settle = (int) (0.2 * sampleRate), length = (int) sampleRate;
             const auto w = 2.0 * pi * frequency / sampleRate;
@@ -46,7 +53,7 @@ namespace
             for (int n = 0; n < settle + length; ++n)
             {
                 const auto x = (float) (amplitude * std::sin (w * n));
-                const auto y = VoiceSteps::filterVoice (voice, x, engine.getPreset(), sampleRate);
+                const auto y = VoiceFilter::filter<PlainMaths> (voices->filter, 0, filterStage, x);
 
                 if (n >= settle)
                 {

@@ -74,7 +74,7 @@ TEST_P (GoldenRender, SoundsAsStoredOnEveryRender)
     ASSERT_GT (stored->values.front(), 0.01f) << "a case that renders near silence pins nothing";
 
     // The shipped vector render first, then the other kernel and the plain formulas, which must agree with it.
-    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::reference })
+    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::plain })
         EXPECT_TRUE (matchesStored (c, GoldenRenders::summarise (c, GoldenRenders::render (c, kernel))))
             << "on the " << RenderKernels::name (kernel) << " render";
 }

@@ -53,7 +53,7 @@ TEST (PhaseWrap, IncrementsOfAnySizeKeepEveryRenderPathWithinItsBlock)
     // the engine takes is a cycle many times over, 1e20 and more (a loop of one subtraction per cycle would spend
     // longer than the age of the universe on one sample): the LFOs', the voices' (their oscillators and layers)
     // and the sparkle's.
-    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::reference })
+    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::plain })
     {
         const ParameterValues noParameters;   // every read falls back to the record
         SynthEngine engine (noParameters);
@@ -89,18 +89,21 @@ TEST (PhaseWrap, IncrementsOfAnySizeKeepEveryRenderPathWithinItsBlock)
 
         int active = 0;
 
-        for (const auto& voice : engine.getVoices())
+        const auto& voices = engine.getVoices();
+
+        for (int voice = 0; voice < numVoices; ++voice)
         {
-            if (! voice.active)
+            if (! voices.isActive (voice))
                 continue;
 
             ++active;
 
-            for (size_t i = 0; i < (size_t) record.unisonVoices; ++i)
-                EXPECT_TRUE (inCycle (voice.osc1Phases[i]) && inCycle (voice.osc2Phases[i])) << name << ", lane " << i;
+            for (int i = 0; i < record.unisonVoices; ++i)
+                EXPECT_TRUE (inCycle (voices.oscillators.phases[0][i][voice]) && inCycle (voices.oscillators.phases[1][i][voice]))
+                    << name << ", lane " << i;
 
-            for (const auto phase : voice.layerPhases)
-                EXPECT_TRUE (inCycle (phase)) << name;
+            for (const auto& phase : voices.layers.phases)
+                EXPECT_TRUE (inCycle (phase[voice])) << name;
         }
 
         EXPECT_EQ (active, 2) << name;

@@ -319,11 +319,11 @@ TEST (PresetApplication, EngineTakesTheSoundAtTheNextBlockWhole)
     EXPECT_EQ (engineRandom.nextInt(), expected.nextInt());
 
     // The engine took the record's own settings: high-pass voice filters at its cutoff.
-    for (const auto& voice : engine.getVoices())
-    {
-        EXPECT_EQ (voice.filter1.getType(), juce::dsp::StateVariableTPTFilterType::highpass);
-        EXPECT_EQ (voice.filter2.getCutoffFrequency(), 1234.5f);
-    }
+    const auto& filters = engine.getVoices().filter;
+    EXPECT_EQ (filters.type, VoiceFilterLanes::highpass);
+
+    for (int voice = 0; voice < numVoices; ++voice)
+        EXPECT_EQ (filters.cutoff[voice], 1234.5f);
 
     EXPECT_EQ (engine.getEffects().getReverbSettings().roomSize, sanitised (record).reverbSize);
 }
@@ -386,10 +386,10 @@ TEST (PresetApplication, NextBlockAfterAPresetChangeIsSilentUntilANewNote)
         EXPECT_TRUE (allZero (tail)) << "block " << block;
     }
 
-    for (const auto& voice : engine.getVoices())
+    for (int voice = 0; voice < numVoices; ++voice)
     {
-        EXPECT_FALSE (voice.active);
-        EXPECT_EQ (voice.note, -1);
+        EXPECT_FALSE (engine.getVoices().isActive (voice));
+        EXPECT_EQ (engine.getVoices().note[voice], -1);
     }
 
     EXPECT_EQ (engine.getModulators().getPhases().lfo1, 0.0);

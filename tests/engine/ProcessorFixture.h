@@ -13,7 +13,7 @@ struct ProcessorFixture
     }
 
     SynthEngine& engine()                      { return processor.getEngine(); }
-    Voice& voice (int index)                   { return engine().getVoice (index); }
+    const VoiceLanes& voices()                 { return engine().getVoices(); }
 
     /** Runs one block of `numSamples` with the given MIDI messages at its start and returns the audio. */
     juce::AudioBuffer<float> block (std::initializer_list<juce::MidiMessage> messages = {}, int numSamples = 512)

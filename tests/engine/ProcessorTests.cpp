@@ -61,17 +61,17 @@ TEST (Processor, PrepareAndReleaseInAnyOrderLeaveEveryVoiceFree)
 {
     ProcessorFixture f;
     f.block ({ juce::MidiMessage::noteOn (1, 60, 1.0f) });
-    ASSERT_TRUE (f.voice (0).active);
+    ASSERT_TRUE (f.voices().isActive (0));
 
     f.processor.prepareToPlay (48000.0, 512);
     f.processor.prepareToPlay (48000.0, 512);
     f.processor.releaseResources();
     f.processor.releaseResources();
 
-    for (auto& v : f.engine().getVoices())
+    for (int voice = 0; voice < numVoices; ++voice)
     {
-        EXPECT_FALSE (v.active);
-        EXPECT_EQ (v.note, -1);
+        EXPECT_FALSE (f.voices().isActive (voice));
+        EXPECT_EQ (f.voices().note[voice], -1);
     }
 }
 
@@ -83,7 +83,7 @@ TEST (Processor, BlocksBeforeAnyPrepareAreSafe)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.getEngine().getVoices()[0].active);
+    EXPECT_TRUE (processor.getEngine().getVoices().isActive (0));
 }
 
 TEST (Processor, ProgramCallsChangeNothing)

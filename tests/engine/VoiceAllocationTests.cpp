@@ -57,29 +57,29 @@ namespace
         return d;
     }
 
-    void expectDrawn (const Voice& v, const NoteStartDraws& d)
+    void expectDrawn (const VoiceLanes& lanes, int v, const NoteStartDraws& d)
     {
         for (size_t i = 0; i < d.layerPhases.size(); ++i)
-            EXPECT_DOUBLE_EQ (v.layerPhases[i], d.layerPhases[i]) << "layer " << i;
+            EXPECT_DOUBLE_EQ (lanes.layers.phases[i][v], d.layerPhases[i]) << "layer " << i;
 
         for (size_t i = 0; i < d.osc1Phases.size(); ++i)
         {
-            EXPECT_DOUBLE_EQ (v.osc1Phases[i], d.osc1Phases[i]) << "unison " << i;
-            EXPECT_DOUBLE_EQ (v.osc2Phases[i], d.osc2Phases[i]) << "unison " << i;
+            EXPECT_DOUBLE_EQ (lanes.oscillators.phases[0][i][v], d.osc1Phases[i]) << "unison " << i;
+            EXPECT_DOUBLE_EQ (lanes.oscillators.phases[1][i][v], d.osc2Phases[i]) << "unison " << i;
         }
 
-        EXPECT_EQ (v.voiceSeed, d.voiceSeed);
-        EXPECT_DOUBLE_EQ (v.texturePhase, d.texturePhase);
-        EXPECT_FLOAT_EQ (v.randomOffset, d.randomOffset);
-        EXPECT_FLOAT_EQ (v.pitchOffsetCents, d.pitchOffsetCents);
-        EXPECT_FLOAT_EQ (v.panOffset, d.panOffset);
-        EXPECT_FLOAT_EQ (v.cutoffOffset, d.cutoffOffset);
-        EXPECT_FLOAT_EQ (v.attackFactor, d.attackFactor);
-        EXPECT_FLOAT_EQ (v.releaseFactor, d.releaseFactor);
-        EXPECT_FLOAT_EQ (v.auraPhaseOffset, d.auraPhaseOffset);
-        EXPECT_FLOAT_EQ (v.auraRateOffset, d.auraRateOffset);
-        EXPECT_FLOAT_EQ (v.driftValue, d.driftValue);
-        EXPECT_FLOAT_EQ (v.driftTarget, d.driftTarget);
+        EXPECT_EQ (lanes.seed[v], d.voiceSeed);
+        EXPECT_DOUBLE_EQ (lanes.layers.texturePhase[v], d.texturePhase);
+        EXPECT_FLOAT_EQ (lanes.randomOffset[v], d.randomOffset);
+        EXPECT_FLOAT_EQ (lanes.pitchOffsetCents[v], d.pitchOffsetCents);
+        EXPECT_FLOAT_EQ (lanes.panOffset[v], d.panOffset);
+        EXPECT_FLOAT_EQ (lanes.cutoffOffset[v], d.cutoffOffset);
+        EXPECT_FLOAT_EQ (lanes.attackFactor[v], d.attackFactor);
+        EXPECT_FLOAT_EQ (lanes.releaseFactor[v], d.releaseFactor);
+        EXPECT_FLOAT_EQ (lanes.auraPhaseOffset[v], d.auraPhaseOffset);
+        EXPECT_FLOAT_EQ (lanes.auraRateOffset[v], d.auraRateOffset);
+        EXPECT_FLOAT_EQ (lanes.drift.value[v], d.driftValue);
+        EXPECT_FLOAT_EQ (lanes.drift.target[v], d.driftTarget);
     }
 }
 
@@ -93,13 +93,13 @@ TEST (VoiceStart, PitchAndVelocityFollowTheNote)
         f.block ({ juce::MidiMessage::allNotesOff (1) }, 0);
         f.processor.releaseResources();
         f.block ({ on (c.note, 1, 127) }, 0);
-        EXPECT_NEAR (f.voice (0).frequency, c.hz, 1.0e-6 * c.hz);
-        EXPECT_EQ (f.voice (0).targetFrequency, f.voice (0).frequency);
-        EXPECT_FLOAT_EQ (f.voice (0).velocity, 1.0f);
+        EXPECT_NEAR (f.voices().frequency[0], c.hz, 1.0e-6 * c.hz);
+        EXPECT_EQ (f.voices().targetFrequency[0], f.voices().frequency[0]);
+        EXPECT_FLOAT_EQ (f.voices().velocity[0], 1.0f);
     }
 
     f.block ({ on (61, 1, 64) }, 0);
-    EXPECT_FLOAT_EQ (f.voice (1).velocity, 64.0f / 127.0f);
+    EXPECT_FLOAT_EQ (f.voices().velocity[1], 64.0f / 127.0f);
 }
 
 TEST (VoiceStart, VariationsReplayThePresetsSeedDrawByDraw)
@@ -121,7 +121,7 @@ TEST (VoiceStart, VariationsReplayThePresetsSeedDrawByDraw)
         {
             SCOPED_TRACE ("seed " + juce::String (seed) + ", note " + juce::String (note));
             f.block ({ on (note) }, 0);
-            expectDrawn (f.voice (note == 60 ? 0 : 1), replayNoteStart (replay, record.voiceVariation));
+            expectDrawn (f.voices(), note == 60 ? 0 : 1, replayNoteStart (replay, record.voiceVariation));
         }
     }
 }
@@ -139,14 +139,14 @@ TEST (VoiceStart, FixedUnisonPhasesSpreadAcrossTheWidth)
     const double expected[] = { -1.5707963, -0.7853982, 0.0, 0.7853982, 1.5707963 };
     for (int i = 0; i < 5; ++i)
     {
-        EXPECT_NEAR (f.voice (0).osc1Phases[(size_t) i], expected[i], 1.0e-6);
-        EXPECT_NEAR (f.voice (0).osc2Phases[(size_t) i], 1.37 * expected[i], 1.0e-6);
+        EXPECT_NEAR (f.voices().oscillators.phases[0][i][0], expected[i], 1.0e-6);
+        EXPECT_NEAR (f.voices().oscillators.phases[1][i][0], 1.37 * expected[i], 1.0e-6);
     }
 
     r.unisonVoices = 1;
     f.apply (r);
     f.block ({ on (60) }, 0);
-    EXPECT_EQ (f.voice (0).osc1Phases[0], 0.0);
+    EXPECT_EQ (f.voices().oscillators.phases[0][0][0], 0.0);
 }
 
 TEST (VoiceStart, VariationsStayWithinTheirBounds)
@@ -162,11 +162,11 @@ TEST (VoiceStart, VariationsStayWithinTheirBounds)
         for (int i = 0; i < 500; ++i)
         {
             f.block ({ on (60) }, 0);
-            const auto& v = f.voice (0);
-            EXPECT_LE (std::abs (v.pitchOffsetCents), 5.0f * m + 0.5f);
-            EXPECT_LE (std::abs (v.attackFactor - 1.0f), 0.12f * m + 0.015f + 1.0e-6f);
-            EXPECT_LE (std::abs (v.releaseFactor - 1.0f), 0.16f * m + 0.02f + 1.0e-6f);
-            EXPECT_LE (std::abs (v.panOffset), 0.1f * m + 0.01f);
+            const auto& v = f.voices();
+            EXPECT_LE (std::abs (v.pitchOffsetCents[0]), 5.0f * m + 0.5f);
+            EXPECT_LE (std::abs (v.attackFactor[0] - 1.0f), 0.12f * m + 0.015f + 1.0e-6f);
+            EXPECT_LE (std::abs (v.releaseFactor[0] - 1.0f), 0.16f * m + 0.02f + 1.0e-6f);
+            EXPECT_LE (std::abs (v.panOffset[0]), 0.1f * m + 0.01f);
             f.processor.releaseResources();
         }
     }
@@ -179,36 +179,36 @@ TEST (VoiceStart, EnvelopeTimesComeFromTheParametersScaledByTheVoice)
     f.processor.setFloatParameter ("release", 1.0f);
     f.block ({ on (60) }, 0);
 
-    const auto& v = f.voice (0);
-    const auto amp = v.ampEnvelope.getParameters();
-    EXPECT_NEAR (amp.attack, 0.005f * v.attackFactor, 1.0e-7f);
-    EXPECT_NEAR (amp.release, 9.0f * v.releaseFactor, 1.0e-5f);
-    EXPECT_FLOAT_EQ (amp.decay, v.ampEnvelopeBase.decay);
-    EXPECT_FLOAT_EQ (amp.sustain, v.ampEnvelopeBase.sustain);
-    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters().attack, amp.attack);
-    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters().release, amp.release);
+    const auto& v = f.voices();
+    const auto amp = v.ampEnvelope.getParameters (0);
+    EXPECT_NEAR (amp.attack, 0.005f * v.attackFactor[0], 1.0e-7f);
+    EXPECT_NEAR (amp.release, 9.0f * v.releaseFactor[0], 1.0e-5f);
+    EXPECT_FLOAT_EQ (amp.decay, v.ampEnvelopeBase[0].decay);
+    EXPECT_FLOAT_EQ (amp.sustain, v.ampEnvelopeBase[0].sustain);
+    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters (0).attack, amp.attack);
+    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters (0).release, amp.release);
 }
 
 TEST (VoiceLifecycle, ResetKeepsEnvelopeSettingsAndClearsTheRest)
 {
     ProcessorFixture f;
     f.block ({ on (60) }, 0);
-    auto& v = f.voice (0);
-    const auto base = v.ampEnvelopeBase;
-    const auto params = v.ampEnvelope.getParameters();
+    const auto& v = f.voices();
+    const auto base = v.ampEnvelopeBase[0];
+    const auto params = v.ampEnvelope.getParameters (0);
 
-    SynthEngine::resetVoice (v);
-    EXPECT_EQ (v.note, -1);
-    EXPECT_FALSE (v.active);
-    EXPECT_EQ (v.frequency, 440.0);
-    EXPECT_EQ (v.currentCutoff, 2000.0f);
-    EXPECT_EQ (v.currentResonance, 0.7f);
-    EXPECT_EQ (v.voiceSeed, 1u);
-    EXPECT_EQ (v.attackFactor, 1.0f);
-    EXPECT_EQ (v.appliedCutoff, -1.0f);
-    EXPECT_FALSE (v.ampEnvelope.isActive());
-    EXPECT_EQ (v.ampEnvelopeBase.attack, base.attack);
-    EXPECT_EQ (v.ampEnvelope.getParameters().attack, params.attack);
+    f.engine().resetVoice (0);
+    EXPECT_EQ (v.note[0], -1);
+    EXPECT_FALSE (v.isActive (0));
+    EXPECT_EQ (v.frequency[0], 440.0);
+    EXPECT_EQ (v.filter.currentCutoff[0], 2000.0f);
+    EXPECT_EQ (v.filter.currentResonance[0], 0.7f);
+    EXPECT_EQ (v.seed[0], 1u);
+    EXPECT_EQ (v.attackFactor[0], 1.0f);
+    EXPECT_EQ (v.filter.appliedCutoff[0], -1.0f);
+    EXPECT_FALSE (v.ampEnvelope.isActive (0));
+    EXPECT_EQ (v.ampEnvelopeBase[0].attack, base.attack);
+    EXPECT_EQ (v.ampEnvelope.getParameters (0).attack, params.attack);
 }
 
 TEST (VoiceLifecycle, ReleaseKeepsTheVoiceSoundingThroughItsRelease)
@@ -217,11 +217,11 @@ TEST (VoiceLifecycle, ReleaseKeepsTheVoiceSoundingThroughItsRelease)
     f.block ({ on (60) });
     f.block ({ off (60) }, 0);
 
-    const auto& v = f.voice (0);
-    EXPECT_FALSE (v.keyHeld);
-    EXPECT_TRUE (v.active);
-    EXPECT_TRUE (v.ampEnvelope.isActive());
-    EXPECT_TRUE (v.filterEnvelope.isActive());
+    const auto& v = f.voices();
+    EXPECT_FALSE (v.keyHeld[0]);
+    EXPECT_TRUE (v.isActive (0));
+    EXPECT_TRUE (v.ampEnvelope.isActive (0));
+    EXPECT_TRUE (v.filterEnvelope.isActive (0));
 }
 
 //==============================================================================
@@ -235,10 +235,10 @@ TEST (MidiHandling, SeventeenNotesInOneBlockRestartVoiceZero)
     juce::AudioBuffer<float> buffer (2, 0);
     f.processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (f.voice (0).note, 17);
+    EXPECT_EQ (f.voices().note[0], 17);
     for (int i = 1; i < 16; ++i)
-        EXPECT_EQ (f.voice (i).note, i + 1);
-    EXPECT_EQ (f.voice (0).age, 0.0);
+        EXPECT_EQ (f.voices().note[i], i + 1);
+    EXPECT_EQ (f.voices().age[0], 0.0);
 }
 
 TEST (MidiHandling, TheOldestVoiceIsStolenWhetherHeldOrReleased)
@@ -247,18 +247,18 @@ TEST (MidiHandling, TheOldestVoiceIsStolenWhetherHeldOrReleased)
     for (int note = 40; note < 56; ++note)
         f.block ({ on (note) }, 64);
 
-    // Age advances only when the render runs; give each voice a distinct age so the oldest is clear.
-    for (int i = 0; i < 16; ++i)
-        f.voice (i).age = 1.0 - i * 0.01;
+    // Age advances only when the render runs: each voice has rendered one block of 64 samples more than the next.
+    for (int i = 1; i < 16; ++i)
+        ASSERT_GT (f.voices().age[i - 1], f.voices().age[i]);
 
     f.block ({ off (40) }, 0);
     f.block ({ on (80) }, 0);
-    EXPECT_EQ (f.voice (0).note, 80);
-    EXPECT_EQ (f.voice (0).age, 0.0);
+    EXPECT_EQ (f.voices().note[0], 80);
+    EXPECT_EQ (f.voices().age[0], 0.0);
 
-    SynthEngine::resetVoice (f.voice (5));
+    f.engine().resetVoice (5);
     f.block ({ on (81) }, 0);
-    EXPECT_EQ (f.voice (5).note, 81);
+    EXPECT_EQ (f.voices().note[5], 81);
 }
 
 TEST (MidiHandling, NoteOffsReleaseEveryMatchingVoiceOnAnyChannel)
@@ -266,12 +266,12 @@ TEST (MidiHandling, NoteOffsReleaseEveryMatchingVoiceOnAnyChannel)
     ProcessorFixture f;
     f.block ({ on (60, 1), on (60, 2), on (64, 1) }, 0);
     f.block ({ off (60, 3) }, 0);
-    EXPECT_FALSE (f.voice (0).keyHeld);
-    EXPECT_FALSE (f.voice (1).keyHeld);
-    EXPECT_TRUE (f.voice (2).keyHeld);
+    EXPECT_FALSE (f.voices().keyHeld[0]);
+    EXPECT_FALSE (f.voices().keyHeld[1]);
+    EXPECT_TRUE (f.voices().keyHeld[2]);
 
     f.block ({ juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0) }, 0);   // velocity 0 is a note-off
-    EXPECT_FALSE (f.voice (2).keyHeld);
+    EXPECT_FALSE (f.voices().keyHeld[2]);
 }
 
 TEST (MidiHandling, AllNotesControllersReleaseEverythingAndOthersAreIgnored)
@@ -282,11 +282,11 @@ TEST (MidiHandling, AllNotesControllersReleaseEverythingAndOthersAreIgnored)
         f.block ({ on (60), on (64), on (67) }, 0);
         f.block ({ juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::pitchWheel (1, 0),
                    juce::MidiMessage::programChange (1, 5) }, 0);
-        EXPECT_TRUE (f.voice (0).keyHeld);
+        EXPECT_TRUE (f.voices().keyHeld[0]);
 
         f.block ({ juce::MidiMessage::controllerEvent (9, controller, 0) }, 0);
         for (int i = 0; i < 3; ++i)
-            EXPECT_FALSE (f.voice (i).keyHeld) << controller;
+            EXPECT_FALSE (f.voices().keyHeld[i]) << controller;
     }
 }
 
@@ -304,7 +304,7 @@ TEST (MidiHandling, MalformedEventsAreSkipped)
     juce::AudioBuffer<float> buffer (2, 0);
     f.processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (f.voice (0).note, 62);           // only the well-formed note started
-    EXPECT_FLOAT_EQ (f.voice (0).velocity, 1.0f);
-    EXPECT_FALSE (f.voice (1).active);
+    EXPECT_EQ (f.voices().note[0], 62);           // only the well-formed note started
+    EXPECT_FLOAT_EQ (f.voices().velocity[0], 1.0f);
+    EXPECT_FALSE (f.voices().isActive (1));
 }

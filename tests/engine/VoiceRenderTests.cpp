@@ -172,8 +172,7 @@ TEST (VoiceRender, NoteOnAndOffInOneBlockStaysSilent)
     const auto out = rig.render (4096, 512, { { 10, 60, true }, { 20, 60, false } });
 
     EXPECT_EQ (out.peak(), 0.0f);
-    for (const auto& v : rig.engine().getVoices())
-        EXPECT_FALSE (v.active);
+    EXPECT_EQ (rig.engine().getVoices().active, 0u);
 }
 
 TEST (VoiceRender, HeldNote69PeaksAt440HzAtEveryRate)
@@ -206,8 +205,7 @@ TEST (VoiceRender, VoiceFreesItselfAfterReleaseAndOutputBecomesExactlyZero)
     for (size_t i = (size_t) silentFrom; i < out.left.size(); ++i)
         ASSERT_TRUE (out.left[i] == 0.0f && out.right[i] == 0.0f) << "sample " << i;
 
-    for (const auto& v : rig.engine().getVoices())
-        EXPECT_FALSE (v.active);
+    EXPECT_EQ (rig.engine().getVoices().active, 0u);
 }
 
 TEST (VoiceRender, SameRecordAndNotesRenderIdenticallyForBlockSizesThatAreMultiplesOfFour)
@@ -268,7 +266,7 @@ TEST (VoiceRender, VectorPathMatchesPlainFormulas)
         const auto notes = chord ({ 36, 55, 62, 71, 84 }, 96000);
 
         Rig plain (record, 48000.0, c.quenra);
-        plain.engine().setRenderKernel (RenderKernels::Kernel::reference);
+        plain.engine().setRenderKernel (RenderKernels::Kernel::plain);
         const auto expected = plain.render (3 * 48000, 512, notes);
         ASSERT_GT (expected.peak(), 0.01f) << c.name;
 
@@ -311,7 +309,7 @@ TEST (VoiceRender, VectorPathDrawsTheRandomStreamsInThePlainOrder)
 
     for (const int blockSize : { 512, 100 })
     {
-        const auto expected = renderWith (RenderKernels::Kernel::reference, blockSize);
+        const auto expected = renderWith (RenderKernels::Kernel::plain, blockSize);
 
         for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
         {

@@ -1,8 +1,10 @@
 #include "BlockValues.h"
 #include "Envelope.h"
-#include "FastMaths.h"
+#include "LaneMaths.h"
 #include "NoiseSource.h"
+#include "PlainMaths.h"
 #include "StateVariableFilter.h"
+#include "UnisonOscillator.h"
 #include "WaveShapes.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +15,30 @@
 namespace
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+    /** A classic wave's value at a phase, through a bank of one lane whose pulse width stands at `width`. */
+    float classicWave (int type, double phase, float width)
+    {
+        UnisonConstants k {};
+        k.count = 1;
+        k.banks[0] = UnisonOscillator::makeWaveform (true, type, 0.0f, 0.0f, 0.0f);
+        UnisonLanes lanes;
+        lanes.phases[0][0][0] = phase;
+        auto pulseWidth = width;
+        return UnisonOscillator::bank<PlainMaths> (k, 0, lanes, true, pulseWidth, width, 0);
+    }
+
+    /** The character shapes with the shifts their darkness gives. */
+    template <typename Maths>
+    float characterWave (int shape, double phase, float a, float b, float c)
+    {
+        using namespace WaveShapes;
+        return character<Maths> (shape, (float) phase, a, b, c, shiftOf (blendShift (b)), shiftOf (shapedShift (b)));
+    }
 }
 
 TEST (WaveShapes, ClassicShapesAtTheirLandmarks)
 {
-    using WaveShapes::classicWave;
-
     EXPECT_EQ (classicWave (1, 0.0, 0.5f), 1.0f);                     // sin 0 counts as non-negative
     EXPECT_FLOAT_EQ (classicWave (2, 0.0, 0.5f), -1.0f);
     EXPECT_FLOAT_EQ (classicWave (2, twoPi / 2.0, 0.5f), 1.0f);
@@ -34,17 +54,17 @@ TEST (WaveShapes, ClassicShapesStayWithinOneFromNegativeStartPhases)
     // Unison start phases reach −1.37π; the classic shapes still take the fraction of the cycle.
     for (double phase = -1.37 * juce::MathConstants<double>::pi; phase < 0.0; phase += 0.01)
         for (const int type : { 2, 3, 4 })
-            ASSERT_LE (std::abs (WaveShapes::classicWave (type, phase, 0.3f)), 1.0f) << type << " at " << phase;
+            ASSERT_LE (std::abs (classicWave (type, phase, 0.3f)), 1.0f) << type << " at " << phase;
 
-    EXPECT_FLOAT_EQ (WaveShapes::classicWave (3, -0.25 * twoPi, 0.5f), WaveShapes::classicWave (3, 0.75 * twoPi, 0.5f));
+    EXPECT_FLOAT_EQ (classicWave (3, -0.25 * twoPi, 0.5f), classicWave (3, 0.75 * twoPi, 0.5f));
 }
 
 TEST (WaveShapes, CharacterShapeNumbersOutsideTheRangeTakeTheNearest)
 {
     for (double phase = 0.0; phase < twoPi; phase += 0.1)
     {
-        EXPECT_EQ (WaveShapes::characterWave (-3, phase, 0.4f, 0.3f, 0.2f), WaveShapes::blendWave (phase, 0.4f, 0.3f, 0.2f));
-        EXPECT_EQ (WaveShapes::characterWave (9, phase, 0.4f, 0.3f, 0.2f), WaveShapes::organWave (phase));
+        EXPECT_EQ (characterWave<PlainMaths> (-3, phase, 0.4f, 0.3f, 0.2f), characterWave<PlainMaths> (0, phase, 0.4f, 0.3f, 0.2f));
+        EXPECT_EQ (characterWave<PlainMaths> (9, phase, 0.4f, 0.3f, 0.2f), WaveShapes::organ<PlainMaths> ((float) phase));
     }
 }
 
@@ -52,9 +72,10 @@ TEST (WaveShapes, FastShapesAgreeWithTheFormulasToRounding)
 {
     for (double phase = -4.5; phase < 15.0; phase += 0.0007)
     {
-        ASSERT_NEAR (WaveShapes::softSawWave<FastMaths> (phase), WaveShapes::softSawWave (phase), 2.0e-6) << phase;
-        ASSERT_NEAR (WaveShapes::blendWave<FastMaths> (phase, 0.7f, 0.4f, 0.9f), WaveShapes::blendWave (phase, 0.7f, 0.4f, 0.9f), 2.0e-6) << phase;
-        ASSERT_NEAR (WaveShapes::organWave<FastMaths> (phase), WaveShapes::organWave (phase), 2.0e-6) << phase;
+        const auto phi = (float) phase;
+        ASSERT_NEAR (WaveShapes::softSaw<FastMaths> (phi), WaveShapes::softSaw<PlainMaths> (phi), 2.0e-6) << phase;
+        ASSERT_NEAR (characterWave<FastMaths> (0, phase, 0.7f, 0.4f, 0.9f), characterWave<PlainMaths> (0, phase, 0.7f, 0.4f, 0.9f), 2.0e-6) << phase;
+        ASSERT_NEAR (WaveShapes::organ<FastMaths> (phi), WaveShapes::organ<PlainMaths> (phi), 2.0e-6) << phase;
     }
 }
 
@@ -62,9 +83,10 @@ TEST (FastMaths, SineCosineAndTanhMatchTheLibrary)
 {
     for (float x = -60.0f; x < 60.0f; x += 0.00173f)
     {
-        const auto sc = FastMaths::sinCos (x);
-        ASSERT_NEAR (sc.sin, std::sin (x), 4.0e-7f) << x;
-        ASSERT_NEAR (sc.cos, std::cos (x), 4.0e-7f) << x;
+        float s, c;
+        FastMaths::sinCos (x, s, c);
+        ASSERT_NEAR (s, std::sin (x), 4.0e-7f) << x;
+        ASSERT_NEAR (c, std::cos (x), 4.0e-7f) << x;
         ASSERT_NEAR (FastMaths::tanh (x * 0.2f), std::tanh (x * 0.2f), 4.0e-7f) << x;
     }
 
@@ -145,30 +167,27 @@ TEST (Envelope, MatchesJucesAdsrBitForBit)
             for (const int noteOffAt : { 0, 50, 400, 3000, 200000 })
             {
                 juce::ADSR juces;
-                Envelope ours;
+                EnvelopeLanes ours;
                 juces.setSampleRate (sampleRate);
-                ours.setSampleRate (sampleRate);
+                ours.setSampleRate (0, sampleRate);
                 juces.setParameters (p);
-                ours.setParameters (p);
+                ours.setParameters (0, { p.attack, p.decay, p.sustain, p.release });
                 juces.noteOn();
-                ours.noteOn();
+                ours.noteOn (0);
 
                 for (int i = 0; i < 250000; ++i)
                 {
                     if (i == noteOffAt)
                     {
                         juces.noteOff();
-                        ours.noteOff();
+                        ours.noteOff (0);
                     }
 
-                    ASSERT_EQ (ours.getNextSample(), juces.getNextSample()) << "sample " << i;
-                    ASSERT_EQ (ours.isActive(), juces.isActive()) << "sample " << i;
+                    ASSERT_EQ (stepEnvelope<PlainMaths> (ours, 0), juces.getNextSample()) << "sample " << i;
+                    ASSERT_EQ (ours.isActive (0), juces.isActive()) << "sample " << i;
                 }
 
-                // Taking back its own running state leaves an envelope unchanged.
-                const auto running = ours.getRunning();
-                ours.setRunning (running.state, running.value);
-                EXPECT_EQ (ours.getNextSample(), juces.getNextSample());
+                EXPECT_EQ (stepEnvelope<PlainMaths> (ours, 0), juces.getNextSample());
             }
         }
     }

@@ -1,0 +1,126 @@
+#include "ToneLayers.h"
+#include "BlockValues.h"
+
+#include <cmath>
+
+namespace ToneLayers
+{
+namespace
+{
+    struct AuraInterval { int shape; double ratio; };
+    struct AuraPair { AuraInterval n, m; };
+
+    /** Oscillator N (weight 0.68) and M (weight 0.32) of the aura, by auraCharacter. */
+    const AuraPair& auraPair (int character) noexcept
+    {
+        static constexpr AuraPair pairs[] = {
+            { { 4, 2.0 },                  { 0, 1.0 } },
+            { { 2, 1.0 },                  { 1, 0.5 } },
+            { { 0, 1.3348398541700344 },   { 4, 2.0 } },     // 2^(5/12)
+            { { 1, 1.4983070768766815 },   { 2, 2.0 } },     // 2^(7/12)
+        };
+
+        return pairs[juce::jlimit (0, 3, character)];
+    }
+}
+
+ToneLayerConstants makeConstants (const BlockValues& b, const PresetRecord& r) noexcept
+{
+    const auto V = b.raw.veylith, T = b.raw.tone, A = b.raw.air, G = b.raw.glowAmount;
+    const auto Dr = b.voiced.drift, M = b.voiced.motion;
+    const auto& pair = auraPair (r.auraCharacter);
+
+    ToneLayerConstants k {};
+    k.subOn = b.subOn; k.fifthOn = b.fifthOn; k.hazeOn = b.hazeOn;
+    k.auraOn = b.auraOn; k.glowOn = b.glowOn; k.textureOn = b.textureOn;
+    k.layersOn = b.layersOn;
+    k.subLevel = b.subLevel;
+    k.fifthLevel = b.fifthLevel;
+    k.hazeLevel = b.hazeLevel;
+
+    k.auraShapeN = pair.n.shape;
+    k.auraShapeM = pair.m.shape;
+    k.auraJ = clamp01 (0.3f * T + 0.44f * A + 0.22f * V + 0.3f * G);
+    k.auraL = clamp01 (0.62f * (1.0f - T) + 0.1f * V);
+    k.veylith = V;
+    k.auraBlendShift = WaveShapes::shiftOf (WaveShapes::blendShift (k.auraL));
+    k.auraShapedShift = WaveShapes::shiftOf (WaveShapes::shapedShift (k.auraL));
+    k.auraMorph = r.auraMorph;
+    k.auraMorphBase = 0.1f + 0.08f * Dr;
+    k.auraLevelBase = 0.07f * r.auraMorph + 0.08f + 0.05f * G;
+    k.auraEnvelopeGain = 0.42f * r.env3Amount + 0.48f;
+
+    k.glowWobbleDepth = 0.04f * M + 0.04f + 0.04f * Dr;
+    k.glowWobbleRate = 0.22f * r.internalMotion2 + 0.34f;
+    k.glowAmp3Base = 0.08f * V + 0.16f;
+    k.glowAmp2Base = 0.04f * V + 0.24f;
+    k.glowAmp1 = 0.03f * (1.0f - T) + 0.03f;
+    k.glowAmp5Base = 0.12f * A + 0.08f;
+    k.glowAmp7 = 0.04f * A + 0.01f + 0.02f * Dr;
+    k.glowLevelBase = 0.18f + 0.06f * G;
+    k.glowDriftWeight = 0.45f * r.slowDriftAmount + 0.55f;
+    k.glowTiltBase = 0.58f * r.harmonicTilt + 0.26f * A + 0.1f * Dr;
+    k.glowEnvelopeGain = 0.3f * r.env3Amount + 0.56f;
+    k.glowGate = b.glowGate;
+
+    const auto col = clamp01 (0.52f * r.airTextureColor + 0.3f * A + 0.08f * T + 0.22f * G);
+    k.airFollow1 = 0.012f * col + 0.0018f + 0.0025f * M;
+    k.airFollow2 = 0.01f * col + 0.004f;
+    k.airEnvelopeGain = 0.26f * r.env2Amount + 0.44f;
+    k.textureAmount = b.textureAmount;
+    k.airColourGain = 0.05f * col + 0.06f;
+    return k;
+}
+
+void prepareVoice (ToneLayerLanes& l, int v, double frequency, float auraPhaseOffset, float auraRateOffset,
+                   const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
+{
+    using P = ToneLayerLanes;
+    constexpr double pi = juce::MathConstants<double>::pi;
+    constexpr double fifthRatio = 1.4983070768766815;   // 2^(7/12)
+    const auto radiansPerHz = PhaseWrap::twoPi / sampleRate;
+    const auto Dr = b.voiced.drift, M = b.voiced.motion;
+    const auto& pair = auraPair (r.auraCharacter);
+
+    // The voice's own aura level includes its own variation.
+    const auto h = 0.26f * b.raw.veylith + r.auraAmount + 0.08f * b.raw.air + 0.24f * b.raw.glowAmount + 0.08f * auraPhaseOffset;
+    l.auraLevel[v] = juce::jmin (h, 1.0f);
+    const bool auraSounds = b.auraOn && h >= 0.0f && l.auraLevel[v] > 0.0005f;
+    l.auraOn[v] = auraSounds ? -1 : 0;
+    l.auraPhaseShift[v] = pi * auraPhaseOffset;
+
+    const auto auraRate = juce::jlimit (0.004f, 0.45f, (1.3f * r.internalMotion2 + 0.65f + 0.4f * Dr + 0.18f * M)
+                                                           * r.auraRate * (1.0f + 0.2f * auraRateOffset));
+
+    // A layer that stands still steps by 0, which leaves its phase exactly where it is.
+    l.increments[P::sub][v] = b.subOn ? pi * frequency / sampleRate : 0.0;
+    l.increments[P::fifth][v] = b.fifthOn ? fifthRatio * frequency * radiansPerHz : 0.0;     // times (1 + 0.006·slowB) each sample
+    l.textureIncrement[v] = b.layersOn ? (0.07f * M + 0.095f * Dr + 0.03f * r.internalMotion3) * b.motionDepth * radiansPerHz
+                                             * (1.0f + 0.35f * auraRateOffset)
+                                       : 0.0;
+    l.increments[P::glow][v] = b.glowOn ? frequency * radiansPerHz : 0.0;
+    l.increments[P::auraMotion][v] = auraSounds ? auraRate * radiansPerHz : 0.0;
+    l.increments[P::auraN][v] = auraSounds ? pair.n.ratio * frequency * radiansPerHz : 0.0;
+    l.increments[P::auraM][v] = auraSounds ? pair.m.ratio * frequency * radiansPerHz : 0.0;
+}
+
+void prepareBlock (ToneLayerLanes& l, VoiceBits active, const double* frequencies, const float* auraPhaseOffsets,
+                   const float* auraRateOffsets, const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
+{
+    using P = ToneLayerLanes;
+    bool belowCycle = true;
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        prepareVoice (l, v, frequencies[v], auraPhaseOffsets[v], auraRateOffsets[v], b, r, sampleRate);
+
+        if ((active & (1u << v)) != 0)
+            for (const auto increment : { l.increments[P::sub][v], l.increments[P::fifth][v] * 1.005, l.textureIncrement[v],
+                                          l.increments[P::glow][v], l.increments[P::auraMotion][v], l.increments[P::auraN][v],
+                                          l.increments[P::auraM][v] })
+                belowCycle = belowCycle && increment < PhaseWrap::twoPi;
+    }
+
+    l.incrementsBelowCycle = belowCycle;
+}
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "StretchRender.h"
+#include "VoiceLanes.h"
+
+/*  The vector render's kernels: the loops that run the voices' per-sample formulas for a register's width of
+    voices at a time, all of them in step sample by sample. Each voice's steps keep the plain render's order
+    wherever one reads what another writes; the oscillator banks, which read nothing else, run ahead over the
+    whole stretch, so that successive samples overlap in the CPU.
+
+    Written once over the `Maths` of an instruction set (LaneMaths<Isa>): each kernel translation unit includes
+    this after its target pragma and instantiates it with an instruction-set policy of its own, so nothing
+    compiled for one instruction set can be linked into another's callers. */
+template <typename Maths>
+struct VectorKernel
+{
+    using Value = typename Maths::Value;
+    using Stretch = StretchRender::Stretch;
+    static constexpr int width = Maths::width;
+    static constexpr VoiceBits groupMask = (1u << width) - 1u;
+
+    static void prepareBlock (const VoiceConstants& k, VoiceLanes& v) noexcept
+    {
+        VoiceFilter::prepareLadder<Maths> (v.filter, k.filter);
+    }
+
+    static void followAmplitudes (const VoiceConstants& k, VoiceLanes& v, Stretch& in) noexcept
+    {
+        in.freed = 0;
+
+        for (int n = 0; n < in.count; ++n)
+        {
+            const auto sounding = v.active;
+            VoiceBits audible = 0, faded = 0;
+            in.rendering[n] = sounding;
+
+            for (int first = 0; first < numVoices; first += width)
+            {
+                if (((sounding >> first) & groupMask) == 0)
+                    continue;
+
+                const auto step = followAmplitude<Maths> (v.ampEnvelope, v.filterEnvelope, v.gates, first);
+                Maths::store (in.ampEnvelope[n], first, step.ampEnvelope);
+                Maths::store (in.filterEnvelope[n], first, step.filterEnvelope);
+                Maths::store (in.ampLevel[n], first, step.ampLevel);
+                audible |= Maths::bits (step.audible) << first;
+                faded |= Maths::bits (step.faded) << first;
+            }
+
+            for (auto bits = sounding; bits != 0; bits &= bits - 1)
+                v.age[__builtin_ctz (bits)] += k.inverseSampleRate;
+
+            in.audible[n] = (audible & sounding) != 0;
+            in.freed |= faded & sounding;
+            v.active = sounding & ~faded;
+        }
+    }
+
+    /** The control step's unison increments, for every rendering voice: only when the pitch modulation has moved
+        since they were last computed in this block (the rest of their inputs hold still in a block). */
+    static void stepIncrements (const VoiceConstants& k, VoiceLanes& v, VoiceBits rendering, float pitch, Stretch& in) noexcept
+    {
+        if (in.incrementsCurrent && in.incrementsPitch == pitch)
+            return;
+
+        bool belowCycle = true;
+
+        for (auto bits = rendering; bits != 0; bits &= bits - 1)
+        {
+            const int voice = __builtin_ctz (bits);
+            belowCycle = UnisonOscillator::stepIncrements<Maths> (v.oscillators, voice, v.frequency[voice], v.pitchOffsetCents[voice],
+                                                                  k.oscillators, pitch) && belowCycle;
+        }
+
+        in.incrementsCurrent = true;
+        in.incrementsPitch = pitch;
+        in.incrementsBelowCycle = belowCycle;
+    }
+
+    static void renderStretch (const VoiceConstants& k, VoiceLanes& v, Stretch& in) noexcept
+    {
+        alignas (64) float leftShare[numVoices], rightShare[numVoices];
+        alignas (64) float oscillators[stretchLength][numVoices];
+
+        // The oscillator banks first, for the whole stretch: they read nothing the rest of a voice's sample writes,
+        // and apart from them one sample's maths hangs on the last, so kept apart the samples overlap in the CPU.
+        for (int n = 0; n < in.count; ++n)
+        {
+            const auto rendering = in.rendering[n];
+            const auto& mod = in.modulation[n];
+
+            if (isControlStep (in.firstSample + n) && rendering != 0)
+                stepIncrements (k, v, rendering, mod.lfo.pitch, in);
+
+            for (int first = 0; first < numVoices; first += width)
+                if (((rendering >> first) & groupMask) != 0)
+                    Maths::store (oscillators[n], first, UnisonOscillator::mix<Maths> (k.oscillators, v.oscillators, in.incrementsBelowCycle,
+                                                                                       mod.lfo.pulseWidth, first));
+        }
+
+        for (int n = 0; n < in.count; ++n)
+        {
+            const auto rendering = in.rendering[n];
+            const auto& mod = in.modulation[n];
+            const bool controlStep = isControlStep (in.firstSample + n);
+
+            for (int first = 0; first < numVoices; first += width)
+            {
+                if (((rendering >> first) & groupMask) == 0)
+                    continue;
+
+                walkDrift<Maths> (v.drift, v.seed, first, k.drift);
+                followGates<Maths> (v.gates, v.keyHeld, first, k.gates);
+
+                if (controlStep)
+                    VoiceFilter::controlStep<Maths> (v.filter, v.gates, v.drift, first, rendering, k.filter, mod, in.resonanceTarget[n],
+                                                     Maths::load (in.filterEnvelope[n], first));
+
+                const auto filtered = VoiceFilter::filteredSignal<Maths> (v.filter, first, k.filter, Maths::load (in.noise[n], first),
+                                                                          Maths::load (oscillators[n], first));
+                ToneLayers::advanceWalks<Maths> (v.layers, v.seed, first, k.layers);
+                ToneLayers::advancePhases<Maths> (v.layers, first, k.layers, mod.slowB);
+
+                const auto drift = Maths::load (v.drift.value, first);
+                const auto randomOffset = Maths::load (v.randomOffset, first);
+                const auto layers = ToneLayers::evaluate<Maths> (v.layers, first, k.layers, drift, Maths::load (v.gates.env2Level, first),
+                                                                 Maths::load (v.gates.env3Level, first), randomOffset, mod.slowB);
+                Value left, right;
+                VoiceOutput::shares<Maths> (v.output, first, k.output, filtered, layers, Maths::load (in.ampEnvelope[n], first),
+                                            Maths::load (in.ampLevel[n], first), randomOffset, Maths::loadPhase (v.layers.texturePhase, first),
+                                            drift, mod.slowPhaseB, mod.slowB, left, right);
+                Maths::store (leftShare, first, left);
+                Maths::store (rightShare, first, right);
+            }
+
+            // Into the sums in voice order, as the plain render adds them.
+            float left = 0.0f, right = 0.0f;
+
+            for (auto bits = rendering; bits != 0; bits &= bits - 1)
+            {
+                const int voice = __builtin_ctz (bits);
+                left += leftShare[voice];
+                right += rightShare[voice];
+            }
+
+            in.left[n] = left;
+            in.right[n] = right;
+        }
+    }
+
+    static constexpr StretchRender::KernelFunctions functions { prepareBlock, followAmplitudes, renderStretch };
+};
