@@ -30,93 +30,93 @@ struct EnvelopeLanes
 
     EnvelopeLanes() noexcept
     {
-        for (int v = 0; v < numVoices; ++v)
+        for (int voice = 0; voice < numVoices; ++voice)
         {
-            sampleRate[v] = 44100.0;
-            setParameters (v, {});
+            sampleRate[voice] = 44100.0;
+            setParameters (voice, {});
         }
     }
 
-    void setSampleRate (int v, double newSampleRate) noexcept        { sampleRate[v] = newSampleRate; }
-    const EnvelopeTimes& getParameters (int v) const noexcept        { return parameters[v]; }
-    bool isActive (int v) const noexcept                             { return state[v] != idle; }
+    void setSampleRate (int voice, double newSampleRate) noexcept        { sampleRate[voice] = newSampleRate; }
+    const EnvelopeTimes& getParameters (int voice) const noexcept        { return parameters[voice]; }
+    bool isActive (int voice) const noexcept                             { return state[voice] != idle; }
 
-    void setParameters (int v, const EnvelopeTimes& times) noexcept
+    void setParameters (int voice, const EnvelopeTimes& times) noexcept
     {
-        parameters[v] = times;
-        sustainLevel[v] = times.sustain;
-        recalculateRates (v);
+        parameters[voice] = times;
+        sustainLevel[voice] = times.sustain;
+        recalculateRates (voice);
     }
 
-    void reset (int v) noexcept
+    void reset (int voice) noexcept
     {
-        value[v] = 0.0f;
-        state[v] = idle;
+        value[voice] = 0.0f;
+        state[voice] = idle;
     }
 
-    void noteOn (int v) noexcept
+    void noteOn (int voice) noexcept
     {
-        if (attackRate[v] > 0.0f)
+        if (attackRate[voice] > 0.0f)
         {
-            state[v] = attack;
+            state[voice] = attack;
         }
-        else if (decayRate[v] > 0.0f)
+        else if (decayRate[voice] > 0.0f)
         {
-            value[v] = 1.0f;
-            state[v] = decay;
+            value[voice] = 1.0f;
+            state[voice] = decay;
         }
         else
         {
-            value[v] = parameters[v].sustain;
-            state[v] = sustain;
+            value[voice] = parameters[voice].sustain;
+            state[voice] = sustain;
         }
     }
 
-    void noteOff (int v) noexcept
+    void noteOff (int voice) noexcept
     {
-        if (state[v] == idle)
+        if (state[voice] == idle)
             return;
 
-        if (parameters[v].release > 0.0f)
+        if (parameters[voice].release > 0.0f)
         {
-            releaseRate[v] = (float) (value[v] / (parameters[v].release * sampleRate[v]));
-            state[v] = release;
+            releaseRate[voice] = (float) (value[voice] / (parameters[voice].release * sampleRate[voice]));
+            state[voice] = release;
         }
         else
         {
-            reset (v);
+            reset (voice);
         }
     }
 
 private:
-    void recalculateRates (int v) noexcept
+    void recalculateRates (int voice) noexcept
     {
         auto getRate = [] (float distance, float timeInSeconds, double sr)
         {
             return timeInSeconds > 0.0f ? (float) (distance / (timeInSeconds * sr)) : -1.0f;
         };
 
-        const auto& p = parameters[v];
-        attackRate[v]  = getRate (1.0f, p.attack, sampleRate[v]);
-        decayRate[v]   = getRate (1.0f - p.sustain, p.decay, sampleRate[v]);
-        releaseRate[v] = getRate (p.sustain, p.release, sampleRate[v]);
+        const auto& p = parameters[voice];
+        attackRate[voice]  = getRate (1.0f, p.attack, sampleRate[voice]);
+        decayRate[voice]   = getRate (1.0f - p.sustain, p.decay, sampleRate[voice]);
+        releaseRate[voice] = getRate (p.sustain, p.release, sampleRate[voice]);
 
-        if ((state[v] == attack && attackRate[v] <= 0.0f)
-            || (state[v] == decay && (decayRate[v] <= 0.0f || value[v] <= p.sustain))
-            || (state[v] == release && releaseRate[v] <= 0.0f))
+        if ((state[voice] == attack && attackRate[voice] <= 0.0f)
+            || (state[voice] == decay && (decayRate[voice] <= 0.0f || value[voice] <= p.sustain))
+            || (state[voice] == release && releaseRate[voice] <= 0.0f))
         {
-            goToNextState (v);
+            goToNextState (voice);
         }
     }
 
-    void goToNextState (int v) noexcept
+    void goToNextState (int voice) noexcept
     {
-        if (state[v] == attack)
-            state[v] = decayRate[v] > 0.0f ? decay : sustain;
-        else if (state[v] == decay)
-            state[v] = sustain;
-        else if (state[v] == release)
-            reset (v);
+        if (state[voice] == attack)
+            state[voice] = decayRate[voice] > 0.0f ? decay : sustain;
+        else if (state[voice] == decay)
+            state[voice] = sustain;
+        else if (state[voice] == release)
+            reset (voice);
     }
 };
 

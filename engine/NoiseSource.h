@@ -22,11 +22,22 @@ namespace NoiseSource
 
     constexpr VEYLITH_INLINE std::uint32_t step (std::uint32_t x) noexcept   { return stepOf (x); }
 
-    /** A state's low 24 bits mapped onto −1..1, both ends included. */
+    /** A state's low 24 bits (or each lane's) mapped onto −1..1, both ends included. */
+    template <typename Value, typename Words>
+    VEYLITH_INLINE Value whiteFromBits (Words x) noexcept
+    {
+        const auto low = x & 0xFFFFFFu;     // exact as a float, and as a signed integer
+
+        if constexpr (sizeof (Words) == sizeof (std::uint32_t))
+            return (float) low / 8388607.5f - 1.0f;
+        else
+            return __builtin_convertvector ((decltype (low < low)) low, Value) / 8388607.5f - 1.0f;
+    }
+
     template <typename Maths>
     VEYLITH_INLINE typename Maths::Value whiteOf (typename Maths::Words x) noexcept
     {
-        return Maths::toValue ((typename Maths::Ints) (x & 0xFFFFFFu)) / 8388607.5f - 1.0f;
+        return whiteFromBits<typename Maths::Value> (x);
     }
 
     /** One step of each lane's state, and its white-noise value. */
@@ -37,16 +48,11 @@ namespace NoiseSource
         return whiteOf<Maths> (state);
     }
 
-    VEYLITH_INLINE float whiteFromState (std::uint32_t x) noexcept
-    {
-        return (float) (x & 0xFFFFFFu) / 8388607.5f - 1.0f;
-    }
-
     /** One step on the state, and its white-noise value. */
     VEYLITH_INLINE float nextWhiteNoise (std::uint32_t& state) noexcept
     {
         state = step (state);
-        return whiteFromState (state);
+        return whiteFromBits<float> (state);
     }
 
     /** Three one-pole filters over one white sample (Paul Kellet's economy pink), limited to −1..1. */
@@ -132,16 +138,6 @@ namespace NoiseSource
     inline constexpr JumpTable<4> fourSteps {};
     inline constexpr JumpTable<16> sixteenSteps {};
 
-    /** One step of four states at once. */
-    template <typename Four>
-    inline Four stepFour (Four x) noexcept
-    {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        return x;
-    }
-
     /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `links`
         is working memory of at least count / 4 + 4 entries. */
     inline void fillWhiteNoise (std::uint32_t& state, float* values, std::uint32_t* links, int count) noexcept
@@ -165,17 +161,13 @@ namespace NoiseSource
             links[j] = 0;
 
         // The states inside four groups at once, turned so that each group's four states lie together.
-        auto mapped = [] (Four x)
-        {
-            return __builtin_convertvector ((Four) (x & 0xFFFFFFu), FourValues) / 8388607.5f - 1.0f;
-        };
 
         for (int j = 0; j < groups; j += 4)
         {
             Four link, next;
             __builtin_memcpy (&link, links + j, sizeof (link));
             __builtin_memcpy (&next, links + j + 1, sizeof (next));
-            const Four a = stepFour (link), b = stepFour (a), c = stepFour (b);
+            const Four a = stepOf (link), b = stepOf (a), c = stepOf (b);
             const Four t0 = __builtin_shufflevector (a, b, 0, 4, 1, 5), t1 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
             const Four t2 = __builtin_shufflevector (c, next, 0, 4, 1, 5), t3 = __builtin_shufflevector (c, next, 2, 6, 3, 7);
             const Four group[4] = { __builtin_shufflevector (t0, t2, 0, 1, 4, 5), __builtin_shufflevector (t0, t2, 2, 3, 6, 7),
@@ -183,8 +175,8 @@ namespace NoiseSource
 
             for (int i = 0; i < 4 && j + i < groups; ++i)
             {
-                const FourValues v = mapped (group[i]);
-                __builtin_memcpy (values + 4 * (j + i), &v, sizeof (v));
+                const auto white = whiteFromBits<FourValues> (group[i]);
+                __builtin_memcpy (values + 4 * (j + i), &white, sizeof (white));
             }
         }
 
@@ -192,8 +184,7 @@ namespace NoiseSource
 
         for (int i = 4 * groups; i < count; ++i)
         {
-            x = step (x);
-            values[i] = whiteFromState (x);
+            values[i] = nextWhiteNoise (x);
         }
 
         state = x;

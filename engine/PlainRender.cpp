@@ -8,15 +8,15 @@ namespace
         vector render leaves this step out). */
     void glide (const RenderUnits& units, const BlockValues& b, int voice) noexcept
     {
-        auto& v = units.voices;
+        auto& voices = units.voices;
 
-        if (v.frequency[voice] == v.targetFrequency[voice])
+        if (voices.frequency[voice] == voices.targetFrequency[voice])
             return;
 
-        v.frequency[voice] += (v.targetFrequency[voice] - v.frequency[voice]) * b.glideCoefficient;
-        UnisonOscillator::updateUnisonIncrements (v.oscillators, voice, v.frequency[voice], v.pitchOffsetCents[voice], units.preset,
+        voices.frequency[voice] += (voices.targetFrequency[voice] - voices.frequency[voice]) * b.glideCoefficient;
+        UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice], units.preset,
                                                   units.sampleRate);
-        ToneLayers::prepareVoice (v.layers, voice, v.frequency[voice], v.auraPhaseOffset[voice], v.auraRateOffset[voice], b,
+        ToneLayers::prepareVoice (voices.layers, voice, voices.frequency[voice], voices.auraPhaseOffset[voice], voices.auraRateOffset[voice], b,
                                   units.preset, units.sampleRate);
     }
 }
@@ -25,10 +25,10 @@ void PlainRender::render (const RenderUnits& units, const BlockValues& b, const 
                           int numChannels, int numSamples) noexcept
 {
     using Maths = PlainMaths;
-    auto& v = units.voices;
+    auto& voices = units.voices;
     const auto& r = units.preset;
     const auto noisePlan = SharedNoise::planFor (r, b);
-    VoiceFilter::prepareLadder<Maths> (v.filter, k.filter);
+    VoiceFilter::prepareLadder<Maths> (voices.filter, k.filter);
 
     for (int sample = 0; sample < numSamples; ++sample)
     {
@@ -40,33 +40,33 @@ void PlainRender::render (const RenderUnits& units, const BlockValues& b, const 
 
         for (int voice = 0; voice < numVoices; ++voice)
         {
-            if (! v.isActive (voice))
+            if (! voices.isActive (voice))
                 continue;
 
             glide (units, b, voice);
-            walkDrift<Maths> (v.drift, v.seed, voice, k.drift);
-            followGates<Maths> (v.gates, v.keyHeld, voice, k.gates);
-            const auto amplitude = followAmplitude<Maths> (v.ampEnvelope, v.filterEnvelope, v.gates, voice);
+            walkDrift<Maths> (voices.drift, voices.seed, voice, k.drift);
+            followGates<Maths> (voices.gates, voices.keyHeld, voice, k.gates);
+            const auto amplitude = followAmplitude<Maths> (voices.ampEnvelope, voices.filterEnvelope, voices.gates, voice);
 
             if (controlStep)
             {
-                UnisonOscillator::stepIncrements<Maths> (v.oscillators, voice, v.frequency[voice], v.pitchOffsetCents[voice],
+                UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
                                                          k.oscillators, mod.lfo.pitch);
-                VoiceFilter::controlStep<Maths> (v.filter, v.gates, v.drift, voice, 1u << voice, k.filter, mod, resonanceTarget,
+                VoiceFilter::controlStep<Maths> (voices.filter, voices.gates, voices.drift, voice, 1u << voice, k.filter, mod, resonanceTarget,
                                                  amplitude.filterEnvelope);
             }
 
-            const auto oscillators = UnisonOscillator::mix<Maths> (k.oscillators, v.oscillators, true, mod.lfo.pulseWidth, voice);
-            const auto filtered = VoiceFilter::filteredSignal<Maths> (v.filter, voice, k.filter, units.noise.next (noisePlan), oscillators);
+            const auto oscillators = UnisonOscillator::mix<Maths> (k.oscillators, voices.oscillators, true, mod.lfo.pulseWidth, voice);
+            const auto filtered = VoiceFilter::filteredSignal<Maths> (voices.filter, voice, k.filter, units.noise.next (noisePlan), oscillators);
 
-            ToneLayers::advanceWalks<Maths> (v.layers, v.seed, voice, k.layers);
-            ToneLayers::advancePhases<Maths> (v.layers, voice, k.layers, mod.slowB);
-            const auto layers = ToneLayers::evaluate<Maths> (v.layers, voice, k.layers, v.drift.value[voice], v.gates.env2Level[voice],
-                                                             v.gates.env3Level[voice], v.randomOffset[voice], mod.slowB);
+            ToneLayers::advanceWalks<Maths> (voices.layers, voices.seed, voice, k.layers);
+            ToneLayers::advancePhases<Maths> (voices.layers, voice, k.layers, mod.slowB);
+            const auto layers = ToneLayers::evaluate<Maths> (voices.layers, voice, k.layers, voices.drift.value[voice], voices.gates.env2Level[voice],
+                                                             voices.gates.env3Level[voice], voices.randomOffset[voice], mod.slowB);
 
             float voiceLeft, voiceRight;
-            VoiceOutput::shares<Maths> (v.output, voice, k.output, filtered, layers, amplitude.ampEnvelope, amplitude.ampLevel,
-                                        v.randomOffset[voice], v.layers.texturePhase[voice], v.drift.value[voice], mod.slowPhaseB,
+            VoiceOutput::shares<Maths> (voices.output, voice, k.output, filtered, layers, amplitude.ampEnvelope, amplitude.ampLevel,
+                                        voices.randomOffset[voice], voices.layers.texturePhase[voice], voices.drift.value[voice], mod.slowPhaseB,
                                         mod.slowB, voiceLeft, voiceRight);
             left += voiceLeft;
             right += voiceRight;
@@ -74,9 +74,9 @@ void PlainRender::render (const RenderUnits& units, const BlockValues& b, const 
 
             // The free test's verdict; the age counts this sample too.
             if (amplitude.faded)
-                v.reset (voice);
+                voices.reset (voice);
 
-            v.age[voice] += k.inverseSampleRate;
+            voices.age[voice] += k.inverseSampleRate;
         }
 
         units.sparkle.process<Maths> (b, audible, mod.slowB, left, right);

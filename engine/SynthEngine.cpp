@@ -119,89 +119,88 @@ int SynthEngine::pickVoice() const noexcept
     return oldest;
 }
 
-void SynthEngine::startVoice (int v, int note, float velocity) noexcept
+void SynthEngine::startVoice (int voice, int note, float velocity) noexcept
 {
     // The order and number of draws from engineRandom is part of the sound: a preset followed by the same
     // notes must give the same per-voice variations. One draw per statement keeps that order defined.
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
-    auto& lanes = voices;
 
     const auto base = toEnvelopeTimes (getEnvelopeSeconds (preset));
-    lanes.ampEnvelopeBase[v] = base;
-    lanes.filterEnvelopeBase[v] = base;
+    voices.ampEnvelopeBase[voice] = base;
+    voices.filterEnvelopeBase[voice] = base;
 
-    lanes.note[v] = note;
-    lanes.velocity[v] = juce::jlimit (0.0f, 1.0f, velocity);
-    lanes.active |= 1u << v;
-    lanes.keyHeld[v] = -1;
-    lanes.age[v] = 0.0;
+    voices.note[voice] = note;
+    voices.velocity[voice] = juce::jlimit (0.0f, 1.0f, velocity);
+    voices.active |= 1u << voice;
+    voices.keyHeld[voice] = -1;
+    voices.age[voice] = 0.0;
 
     const auto pitch = 440.0 * std::pow (2.0, (note - 69) / 12.0);
-    lanes.frequency[v] = pitch;
-    lanes.targetFrequency[v] = pitch;
+    voices.frequency[voice] = pitch;
+    voices.targetFrequency[voice] = pitch;
 
-    lanes.gates.gateTarget[v] = 1.0f;     // the gate level goes on from where it stands
-    lanes.gates.ampLevel[v] = 0.0f;
-    lanes.oscillators.pulseWidth[v] = 0.5f;
-    lanes.output.dcInput[v] = lanes.output.dcOutput[v] = 0.0f;
-    lanes.filter.appliedCutoff[v] = lanes.filter.appliedResonance[v] = -1.0f;
+    voices.gates.gateTarget[voice] = 1.0f;     // the gate level goes on from where it stands
+    voices.gates.ampLevel[voice] = 0.0f;
+    voices.oscillators.pulseWidth[voice] = 0.5f;
+    voices.output.dcInput[voice] = voices.output.dcOutput[voice] = 0.0f;
+    voices.filter.appliedCutoff[voice] = voices.filter.appliedResonance[voice] = -1.0f;
 
-    for (auto& phase : lanes.layers.phases)
-        phase[v] = twoPi * engineRandom.nextDouble();
+    for (auto& phase : voices.layers.phases)
+        phase[voice] = twoPi * engineRandom.nextDouble();
 
     for (int i = 0; i < maxUnisonLanes; ++i)
     {
-        lanes.oscillators.phases[0][i][v] = twoPi * engineRandom.nextDouble();
-        lanes.oscillators.phases[1][i][v] = twoPi * engineRandom.nextDouble();
-        lanes.oscillators.increments[0][i][v] = 0.0;
-        lanes.oscillators.increments[1][i][v] = 0.0;
+        voices.oscillators.phases[0][i][voice] = twoPi * engineRandom.nextDouble();
+        voices.oscillators.phases[1][i][voice] = twoPi * engineRandom.nextDouble();
+        voices.oscillators.increments[0][i][voice] = 0.0;
+        voices.oscillators.increments[1][i][voice] = 0.0;
         (void) engineRandom.nextFloat();
     }
 
-    lanes.seed[v] = (juce::uint32) (engineRandom.nextInt (2147483646) + 1);
+    voices.seed[voice] = (juce::uint32) (engineRandom.nextInt (2147483646) + 1);
 
-    lanes.layers.texturePhase[v] = twoPi * engineRandom.nextDouble();
+    voices.layers.texturePhase[voice] = twoPi * engineRandom.nextDouble();
     (void) engineRandom.nextDouble();
-    lanes.layers.textureWalk[v] = lanes.layers.textureState1[v] = lanes.layers.textureState2[v] = 0.0f;
+    voices.layers.textureWalk[voice] = voices.layers.textureState1[voice] = voices.layers.textureState2[voice] = 0.0f;
 
-    lanes.randomOffset[v] = 2.0f * engineRandom.nextFloat() - 1.0f;
+    voices.randomOffset[voice] = 2.0f * engineRandom.nextFloat() - 1.0f;
 
     const auto m = juce::jlimit (0.0f, 1.0f, preset.voiceVariation);
     auto draw = [this] { return 2.0f * engineRandom.nextFloat() - 1.0f; };
 
-    lanes.pitchOffsetCents[v] = draw() * (5.0f * m + 0.5f);
-    lanes.panOffset[v]        = draw() * (0.1f * m + 0.01f);
-    lanes.cutoffOffset[v]     = draw() * (0.055f * m + 0.005f);
-    lanes.attackFactor[v]     = 1.0f + draw() * (0.12f * m + 0.015f);
-    lanes.releaseFactor[v]    = 1.0f + draw() * (0.16f * m + 0.02f);
-    lanes.auraPhaseOffset[v]  = draw() * (0.24f * m + 0.02f);
-    lanes.auraRateOffset[v]   = draw() * (0.18f * m + 0.01f);
+    voices.pitchOffsetCents[voice] = draw() * (5.0f * m + 0.5f);
+    voices.panOffset[voice]        = draw() * (0.1f * m + 0.01f);
+    voices.cutoffOffset[voice]     = draw() * (0.055f * m + 0.005f);
+    voices.attackFactor[voice]     = 1.0f + draw() * (0.12f * m + 0.015f);
+    voices.releaseFactor[voice]    = 1.0f + draw() * (0.16f * m + 0.02f);
+    voices.auraPhaseOffset[voice]  = draw() * (0.24f * m + 0.02f);
+    voices.auraRateOffset[voice]   = draw() * (0.18f * m + 0.01f);
 
-    lanes.drift.value[v] = draw();
-    lanes.drift.target[v] = draw();
+    voices.drift.value[voice] = draw();
+    voices.drift.target[voice] = draw();
 
-    lanes.gates.env2Level[v] = lanes.gates.env3Level[v] = 0.0f;
+    voices.gates.env2Level[voice] = voices.gates.env3Level[voice] = 0.0f;
 
-    lanes.ampEnvelope.setSampleRate (v, currentSampleRate);
-    lanes.filterEnvelope.setSampleRate (v, currentSampleRate);
+    voices.ampEnvelope.setSampleRate (voice, currentSampleRate);
+    voices.filterEnvelope.setSampleRate (voice, currentSampleRate);
 
-    const auto& ampBase = lanes.ampEnvelopeBase[v];
-    const auto& filterBase = lanes.filterEnvelopeBase[v];
-    const auto attack = juce::jlimit (0.001f, 12.0f, ampBase.attack * lanes.attackFactor[v]);
-    const auto release = juce::jlimit (0.05f, 18.0f, ampBase.release * lanes.releaseFactor[v]);
+    const auto& ampBase = voices.ampEnvelopeBase[voice];
+    const auto& filterBase = voices.filterEnvelopeBase[voice];
+    const auto attack = juce::jlimit (0.001f, 12.0f, ampBase.attack * voices.attackFactor[voice]);
+    const auto release = juce::jlimit (0.05f, 18.0f, ampBase.release * voices.releaseFactor[voice]);
 
-    lanes.ampEnvelope.setParameters (v, { attack, ampBase.decay, ampBase.sustain, release });
-    lanes.filterEnvelope.setParameters (v, { attack, filterBase.decay, filterBase.sustain, release });
+    voices.ampEnvelope.setParameters (voice, { attack, ampBase.decay, ampBase.sustain, release });
+    voices.filterEnvelope.setParameters (voice, { attack, filterBase.decay, filterBase.sustain, release });
 
-    lanes.ampEnvelope.reset (v);
-    lanes.filterEnvelope.reset (v);
-    lanes.filter.clearState (v);
-    lanes.ampEnvelope.noteOn (v);
-    lanes.filterEnvelope.noteOn (v);
+    voices.ampEnvelope.reset (voice);
+    voices.filterEnvelope.reset (voice);
+    voices.filter.clearState (voice);
+    voices.ampEnvelope.noteOn (voice);
+    voices.filterEnvelope.noteOn (voice);
 
-    lanes.oscillators.pulseWidth[v] = preset.pulseWidth;
-    lanes.filter.currentCutoff[v] = preset.cutoff;
-    lanes.filter.currentResonance[v] = preset.resonance;
+    voices.oscillators.pulseWidth[voice] = preset.pulseWidth;
+    voices.filter.currentCutoff[voice] = preset.cutoff;
+    voices.filter.currentResonance[voice] = preset.resonance;
 
     if (! preset.unisonRandomPhaseEnabled)
     {
@@ -210,12 +209,12 @@ void SynthEngine::startVoice (int v, int note, float velocity) noexcept
         for (int i = 0; i < n; ++i)
         {
             const auto phase = n >= 2 ? (double) preset.unisonPhaseWidth * ((double) i / (n - 1) - 0.5) * twoPi : 0.0;
-            lanes.oscillators.phases[0][i][v] = phase;
-            lanes.oscillators.phases[1][i][v] = 1.37 * phase;
+            voices.oscillators.phases[0][i][voice] = phase;
+            voices.oscillators.phases[1][i][voice] = 1.37 * phase;
         }
     }
 
-    UnisonOscillator::updateUnisonIncrements (lanes.oscillators, v, lanes.frequency[v], lanes.pitchOffsetCents[v], preset, currentSampleRate);
+    UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice], preset, currentSampleRate);
 }
 
 void SynthEngine::releaseVoice (int voice) noexcept

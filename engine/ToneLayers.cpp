@@ -26,8 +26,9 @@ namespace
 
 ToneLayerConstants makeConstants (const BlockValues& b, const PresetRecord& r) noexcept
 {
-    const auto V = b.raw.veylith, T = b.raw.tone, A = b.raw.air, G = b.raw.glowAmount;
-    const auto Dr = b.voiced.drift, M = b.voiced.motion;
+    // veylith, tone, air and glow as the parameters stand; drift and motion in their voiced forms
+    const auto veylith = b.raw.veylith, tone = b.raw.tone, air = b.raw.air, glow = b.raw.glowAmount;
+    const auto drift = b.voiced.drift, motion = b.voiced.motion;
     const auto& pair = auraPair (r.auraCharacter);
 
     ToneLayerConstants k {};
@@ -40,31 +41,31 @@ ToneLayerConstants makeConstants (const BlockValues& b, const PresetRecord& r) n
 
     k.auraShapeN = pair.n.shape;
     k.auraShapeM = pair.m.shape;
-    k.auraJ = clamp01 (0.3f * T + 0.44f * A + 0.22f * V + 0.3f * G);
-    k.auraL = clamp01 (0.62f * (1.0f - T) + 0.1f * V);
-    k.veylith = V;
+    k.auraJ = clamp01 (0.3f * tone + 0.44f * air + 0.22f * veylith + 0.3f * glow);
+    k.auraL = clamp01 (0.62f * (1.0f - tone) + 0.1f * veylith);
+    k.veylith = veylith;
     k.auraBlendShift = WaveShapes::shiftOf (WaveShapes::blendShift (k.auraL));
     k.auraShapedShift = WaveShapes::shiftOf (WaveShapes::shapedShift (k.auraL));
     k.auraMorph = r.auraMorph;
-    k.auraMorphBase = 0.1f + 0.08f * Dr;
-    k.auraLevelBase = 0.07f * r.auraMorph + 0.08f + 0.05f * G;
+    k.auraMorphBase = 0.1f + 0.08f * drift;
+    k.auraLevelBase = 0.07f * r.auraMorph + 0.08f + 0.05f * glow;
     k.auraEnvelopeGain = 0.42f * r.env3Amount + 0.48f;
 
-    k.glowWobbleDepth = 0.04f * M + 0.04f + 0.04f * Dr;
+    k.glowWobbleDepth = 0.04f * motion + 0.04f + 0.04f * drift;
     k.glowWobbleRate = 0.22f * r.internalMotion2 + 0.34f;
-    k.glowAmp3Base = 0.08f * V + 0.16f;
-    k.glowAmp2Base = 0.04f * V + 0.24f;
-    k.glowAmp1 = 0.03f * (1.0f - T) + 0.03f;
-    k.glowAmp5Base = 0.12f * A + 0.08f;
-    k.glowAmp7 = 0.04f * A + 0.01f + 0.02f * Dr;
-    k.glowLevelBase = 0.18f + 0.06f * G;
+    k.glowAmp3Base = 0.08f * veylith + 0.16f;
+    k.glowAmp2Base = 0.04f * veylith + 0.24f;
+    k.glowAmp1 = 0.03f * (1.0f - tone) + 0.03f;
+    k.glowAmp5Base = 0.12f * air + 0.08f;
+    k.glowAmp7 = 0.04f * air + 0.01f + 0.02f * drift;
+    k.glowLevelBase = 0.18f + 0.06f * glow;
     k.glowDriftWeight = 0.45f * r.slowDriftAmount + 0.55f;
-    k.glowTiltBase = 0.58f * r.harmonicTilt + 0.26f * A + 0.1f * Dr;
+    k.glowTiltBase = 0.58f * r.harmonicTilt + 0.26f * air + 0.1f * drift;
     k.glowEnvelopeGain = 0.3f * r.env3Amount + 0.56f;
     k.glowGate = b.glowGate;
 
-    const auto col = clamp01 (0.52f * r.airTextureColor + 0.3f * A + 0.08f * T + 0.22f * G);
-    k.airFollow1 = 0.012f * col + 0.0018f + 0.0025f * M;
+    const auto col = clamp01 (0.52f * r.airTextureColor + 0.3f * air + 0.08f * tone + 0.22f * glow);
+    k.airFollow1 = 0.012f * col + 0.0018f + 0.0025f * motion;
     k.airFollow2 = 0.01f * col + 0.004f;
     k.airEnvelopeGain = 0.26f * r.env2Amount + 0.44f;
     k.textureAmount = b.textureAmount;
@@ -72,36 +73,36 @@ ToneLayerConstants makeConstants (const BlockValues& b, const PresetRecord& r) n
     return k;
 }
 
-void prepareVoice (ToneLayerLanes& l, int v, double frequency, float auraPhaseOffset, float auraRateOffset,
+void prepareVoice (ToneLayerLanes& l, int voice, double frequency, float auraPhaseOffset, float auraRateOffset,
                    const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
 {
     using P = ToneLayerLanes;
     constexpr double pi = juce::MathConstants<double>::pi;
     constexpr double fifthRatio = 1.4983070768766815;   // 2^(7/12)
     const auto radiansPerHz = PhaseWrap::twoPi / sampleRate;
-    const auto Dr = b.voiced.drift, M = b.voiced.motion;
+    const auto drift = b.voiced.drift, motion = b.voiced.motion;
     const auto& pair = auraPair (r.auraCharacter);
 
     // The voice's own aura level includes its own variation.
     const auto h = 0.26f * b.raw.veylith + r.auraAmount + 0.08f * b.raw.air + 0.24f * b.raw.glowAmount + 0.08f * auraPhaseOffset;
-    l.auraLevel[v] = juce::jmin (h, 1.0f);
-    const bool auraSounds = b.auraOn && h >= 0.0f && l.auraLevel[v] > 0.0005f;
-    l.auraOn[v] = auraSounds ? -1 : 0;
-    l.auraPhaseShift[v] = pi * auraPhaseOffset;
+    l.auraLevel[voice] = juce::jmin (h, 1.0f);
+    const bool auraSounds = b.auraOn && h >= 0.0f && l.auraLevel[voice] > 0.0005f;
+    l.auraOn[voice] = auraSounds ? -1 : 0;
+    l.auraPhaseShift[voice] = pi * auraPhaseOffset;
 
-    const auto auraRate = juce::jlimit (0.004f, 0.45f, (1.3f * r.internalMotion2 + 0.65f + 0.4f * Dr + 0.18f * M)
+    const auto auraRate = juce::jlimit (0.004f, 0.45f, (1.3f * r.internalMotion2 + 0.65f + 0.4f * drift + 0.18f * motion)
                                                            * r.auraRate * (1.0f + 0.2f * auraRateOffset));
 
     // A layer that stands still steps by 0, which leaves its phase exactly where it is.
-    l.increments[P::sub][v] = b.subOn ? pi * frequency / sampleRate : 0.0;
-    l.increments[P::fifth][v] = b.fifthOn ? fifthRatio * frequency * radiansPerHz : 0.0;     // times (1 + 0.006·slowB) each sample
-    l.textureIncrement[v] = b.layersOn ? (0.07f * M + 0.095f * Dr + 0.03f * r.internalMotion3) * b.motionDepth * radiansPerHz
+    l.increments[P::sub][voice] = b.subOn ? pi * frequency / sampleRate : 0.0;
+    l.increments[P::fifth][voice] = b.fifthOn ? fifthRatio * frequency * radiansPerHz : 0.0;     // times (1 + 0.006·slowB) each sample
+    l.textureIncrement[voice] = b.layersOn ? (0.07f * motion + 0.095f * drift + 0.03f * r.internalMotion3) * b.motionDepth * radiansPerHz
                                              * (1.0f + 0.35f * auraRateOffset)
                                        : 0.0;
-    l.increments[P::glow][v] = b.glowOn ? frequency * radiansPerHz : 0.0;
-    l.increments[P::auraMotion][v] = auraSounds ? auraRate * radiansPerHz : 0.0;
-    l.increments[P::auraN][v] = auraSounds ? pair.n.ratio * frequency * radiansPerHz : 0.0;
-    l.increments[P::auraM][v] = auraSounds ? pair.m.ratio * frequency * radiansPerHz : 0.0;
+    l.increments[P::glow][voice] = b.glowOn ? frequency * radiansPerHz : 0.0;
+    l.increments[P::auraMotion][voice] = auraSounds ? auraRate * radiansPerHz : 0.0;
+    l.increments[P::auraN][voice] = auraSounds ? pair.n.ratio * frequency * radiansPerHz : 0.0;
+    l.increments[P::auraM][voice] = auraSounds ? pair.m.ratio * frequency * radiansPerHz : 0.0;
 }
 
 void prepareBlock (ToneLayerLanes& l, VoiceBits active, const double* frequencies, const float* auraPhaseOffsets,
@@ -110,14 +111,14 @@ void prepareBlock (ToneLayerLanes& l, VoiceBits active, const double* frequencie
     using P = ToneLayerLanes;
     bool belowCycle = true;
 
-    for (int v = 0; v < numVoices; ++v)
+    for (int voice = 0; voice < numVoices; ++voice)
     {
-        prepareVoice (l, v, frequencies[v], auraPhaseOffsets[v], auraRateOffsets[v], b, r, sampleRate);
+        prepareVoice (l, voice, frequencies[voice], auraPhaseOffsets[voice], auraRateOffsets[voice], b, r, sampleRate);
 
-        if ((active & (1u << v)) != 0)
-            for (const auto increment : { l.increments[P::sub][v], l.increments[P::fifth][v] * 1.005, l.textureIncrement[v],
-                                          l.increments[P::glow][v], l.increments[P::auraMotion][v], l.increments[P::auraN][v],
-                                          l.increments[P::auraM][v] })
+        if ((active & (1u << voice)) != 0)
+            for (const auto increment : { l.increments[P::sub][voice], l.increments[P::fifth][voice] * 1.005, l.textureIncrement[voice],
+                                          l.increments[P::glow][voice], l.increments[P::auraMotion][voice], l.increments[P::auraN][voice],
+                                          l.increments[P::auraM][voice] })
                 belowCycle = belowCycle && increment < PhaseWrap::twoPi;
     }
 

@@ -38,7 +38,8 @@ struct ToneLayerLanes
     alignas (64) double auraPhaseShift[numVoices] {};
 };
 
-/** The block's constants of the layers. */
+/** The block's constants of the layers. Of the macros, veylith, tone, air and glow enter as the parameters stand
+    and drift and motion in their voiced forms (BlockValues::voiced). */
 struct ToneLayerConstants
 {
     bool subOn, fifthOn, hazeOn, auraOn, glowOn, textureOn, layersOn;
@@ -49,15 +50,15 @@ struct ToneLayerConstants
     float auraJ, auraL, veylith;
     WaveShapes::Shift auraBlendShift, auraShapedShift;
     float auraMorph, auraMorphBase;                 // morph = (0.22·sway + auraMorphBase + 0.12·slowB)·auraMorph
-    float auraLevelBase;                            // 0.07·auraMorph + 0.08 + 0.05·G
+    float auraLevelBase;                            // 0.07·auraMorph + 0.08 + 0.05·glow
     float auraEnvelopeGain;                         // 0.42·env3Amount + 0.48
 
     // glow
-    float glowWobbleDepth;                          // 0.04·M′ + 0.04 + 0.04·Dr′
+    float glowWobbleDepth;                          // 0.04·motion + 0.04 + 0.04·drift
     float glowWobbleRate;                           // 0.22·internalMotion2 + 0.34, times the aura's motion phase
     float glowAmp1, glowAmp2Base, glowAmp3Base, glowAmp5Base, glowAmp7, glowLevelBase;
     float glowDriftWeight;                          // 0.45·slowDriftAmount + 0.55
-    float glowTiltBase;                             // 0.58·harmonicTilt + 0.26·A + 0.1·Dr′
+    float glowTiltBase;                             // 0.58·harmonicTilt + 0.26·air + 0.1·drift
     float glowEnvelopeGain, glowGate;               // 0.3·env3Amount + 0.56
 
     // air texture

@@ -19,18 +19,18 @@ struct VectorKernel
     static constexpr int width = Maths::width;
     static constexpr VoiceBits groupMask = (1u << width) - 1u;
 
-    static void prepareBlock (const VoiceConstants& k, VoiceLanes& v) noexcept
+    static void prepareBlock (const VoiceConstants& k, VoiceLanes& voices) noexcept
     {
-        VoiceFilter::prepareLadder<Maths> (v.filter, k.filter);
+        VoiceFilter::prepareLadder<Maths> (voices.filter, k.filter);
     }
 
-    static void followAmplitudes (const VoiceConstants& k, VoiceLanes& v, Stretch& in) noexcept
+    static void followAmplitudes (const VoiceConstants& k, VoiceLanes& voices, Stretch& in) noexcept
     {
         in.freed = 0;
 
         for (int n = 0; n < in.count; ++n)
         {
-            const auto sounding = v.active;
+            const auto sounding = voices.active;
             VoiceBits audible = 0, faded = 0;
             in.rendering[n] = sounding;
 
@@ -39,7 +39,7 @@ struct VectorKernel
                 if (((sounding >> first) & groupMask) == 0)
                     continue;
 
-                const auto step = followAmplitude<Maths> (v.ampEnvelope, v.filterEnvelope, v.gates, first);
+                const auto step = followAmplitude<Maths> (voices.ampEnvelope, voices.filterEnvelope, voices.gates, first);
                 Maths::store (in.ampEnvelope[n], first, step.ampEnvelope);
                 Maths::store (in.filterEnvelope[n], first, step.filterEnvelope);
                 Maths::store (in.ampLevel[n], first, step.ampLevel);
@@ -48,17 +48,17 @@ struct VectorKernel
             }
 
             for (auto bits = sounding; bits != 0; bits &= bits - 1)
-                v.age[__builtin_ctz (bits)] += k.inverseSampleRate;
+                voices.age[__builtin_ctz (bits)] += k.inverseSampleRate;
 
             in.audible[n] = (audible & sounding) != 0;
             in.freed |= faded & sounding;
-            v.active = sounding & ~faded;
+            voices.active = sounding & ~faded;
         }
     }
 
     /** The control step's unison increments, for every rendering voice: only when the pitch modulation has moved
         since they were last computed in this block (the rest of their inputs hold still in a block). */
-    static void stepIncrements (const VoiceConstants& k, VoiceLanes& v, VoiceBits rendering, float pitch, Stretch& in) noexcept
+    static void stepIncrements (const VoiceConstants& k, VoiceLanes& voices, VoiceBits rendering, float pitch, Stretch& in) noexcept
     {
         if (in.incrementsCurrent && in.incrementsPitch == pitch)
             return;
@@ -68,7 +68,7 @@ struct VectorKernel
         for (auto bits = rendering; bits != 0; bits &= bits - 1)
         {
             const int voice = __builtin_ctz (bits);
-            belowCycle = UnisonOscillator::stepIncrements<Maths> (v.oscillators, voice, v.frequency[voice], v.pitchOffsetCents[voice],
+            belowCycle = UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
                                                                   k.oscillators, pitch) && belowCycle;
         }
 
@@ -77,7 +77,7 @@ struct VectorKernel
         in.incrementsBelowCycle = belowCycle;
     }
 
-    static void renderStretch (const VoiceConstants& k, VoiceLanes& v, Stretch& in) noexcept
+    static void renderStretch (const VoiceConstants& k, VoiceLanes& voices, Stretch& in) noexcept
     {
         alignas (64) float leftShare[numVoices], rightShare[numVoices];
         alignas (64) float oscillators[stretchLength][numVoices];
@@ -90,11 +90,11 @@ struct VectorKernel
             const auto& mod = in.modulation[n];
 
             if (isControlStep (in.firstSample + n) && rendering != 0)
-                stepIncrements (k, v, rendering, mod.lfo.pitch, in);
+                stepIncrements (k, voices, rendering, mod.lfo.pitch, in);
 
             for (int first = 0; first < numVoices; first += width)
                 if (((rendering >> first) & groupMask) != 0)
-                    Maths::store (oscillators[n], first, UnisonOscillator::mix<Maths> (k.oscillators, v.oscillators, in.incrementsBelowCycle,
+                    Maths::store (oscillators[n], first, UnisonOscillator::mix<Maths> (k.oscillators, voices.oscillators, in.incrementsBelowCycle,
                                                                                        mod.lfo.pulseWidth, first));
         }
 
@@ -109,25 +109,25 @@ struct VectorKernel
                 if (((rendering >> first) & groupMask) == 0)
                     continue;
 
-                walkDrift<Maths> (v.drift, v.seed, first, k.drift);
-                followGates<Maths> (v.gates, v.keyHeld, first, k.gates);
+                walkDrift<Maths> (voices.drift, voices.seed, first, k.drift);
+                followGates<Maths> (voices.gates, voices.keyHeld, first, k.gates);
 
                 if (controlStep)
-                    VoiceFilter::controlStep<Maths> (v.filter, v.gates, v.drift, first, rendering, k.filter, mod, in.resonanceTarget[n],
+                    VoiceFilter::controlStep<Maths> (voices.filter, voices.gates, voices.drift, first, rendering, k.filter, mod, in.resonanceTarget[n],
                                                      Maths::load (in.filterEnvelope[n], first));
 
-                const auto filtered = VoiceFilter::filteredSignal<Maths> (v.filter, first, k.filter, Maths::load (in.noise[n], first),
+                const auto filtered = VoiceFilter::filteredSignal<Maths> (voices.filter, first, k.filter, Maths::load (in.noise[n], first),
                                                                           Maths::load (oscillators[n], first));
-                ToneLayers::advanceWalks<Maths> (v.layers, v.seed, first, k.layers);
-                ToneLayers::advancePhases<Maths> (v.layers, first, k.layers, mod.slowB);
+                ToneLayers::advanceWalks<Maths> (voices.layers, voices.seed, first, k.layers);
+                ToneLayers::advancePhases<Maths> (voices.layers, first, k.layers, mod.slowB);
 
-                const auto drift = Maths::load (v.drift.value, first);
-                const auto randomOffset = Maths::load (v.randomOffset, first);
-                const auto layers = ToneLayers::evaluate<Maths> (v.layers, first, k.layers, drift, Maths::load (v.gates.env2Level, first),
-                                                                 Maths::load (v.gates.env3Level, first), randomOffset, mod.slowB);
+                const auto drift = Maths::load (voices.drift.value, first);
+                const auto randomOffset = Maths::load (voices.randomOffset, first);
+                const auto layers = ToneLayers::evaluate<Maths> (voices.layers, first, k.layers, drift, Maths::load (voices.gates.env2Level, first),
+                                                                 Maths::load (voices.gates.env3Level, first), randomOffset, mod.slowB);
                 Value left, right;
-                VoiceOutput::shares<Maths> (v.output, first, k.output, filtered, layers, Maths::load (in.ampEnvelope[n], first),
-                                            Maths::load (in.ampLevel[n], first), randomOffset, Maths::loadPhase (v.layers.texturePhase, first),
+                VoiceOutput::shares<Maths> (voices.output, first, k.output, filtered, layers, Maths::load (in.ampEnvelope[n], first),
+                                            Maths::load (in.ampLevel[n], first), randomOffset, Maths::loadPhase (voices.layers.texturePhase, first),
                                             drift, mod.slowPhaseB, mod.slowB, left, right);
                 Maths::store (leftShare, first, left);
                 Maths::store (rightShare, first, right);

@@ -5,18 +5,18 @@
 
 VoiceFilterLanes::VoiceFilterLanes() noexcept
 {
-    for (int v = 0; v < numVoices; ++v)
-        setCutoffAndResonance (v, 1000.0f, (float) (1.0 / std::sqrt (2.0)));
+    for (int voice = 0; voice < numVoices; ++voice)
+        setCutoffAndResonance (voice, 1000.0f, (float) (1.0 / std::sqrt (2.0)));
 }
 
 void VoiceFilterLanes::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
 
-    for (int v = 0; v < numVoices; ++v)
+    for (int voice = 0; voice < numVoices; ++voice)
     {
-        clearState (v);
-        setCutoffAndResonance (v, cutoff[v], resonance[v]);
+        clearState (voice);
+        setCutoffAndResonance (voice, cutoff[voice], resonance[voice]);
     }
 }
 
@@ -96,11 +96,11 @@ void prepareBlock (VoiceFilterLanes& f, const int* notes, const float* velocitie
 {
     const auto keyTrackPerNote = r.filterKeyTrack / 12.0f;
 
-    for (int v = 0; v < numVoices; ++v)
+    for (int voice = 0; voice < numVoices; ++voice)
     {
-        f.cutoffBase[v] = r.cutoff * b.cutoffScale * std::exp2 ((float) (notes[v] - 60) * keyTrackPerNote);
-        f.cutoffOffsetFactor[v] = 1.0f + cutoffOffsets[v];
-        f.velocityCutoffFactor[v] = 1.0f + 3.0f * r.velocityToFilter * velocities[v];
+        f.cutoffBase[voice] = r.cutoff * b.cutoffScale * std::exp2 ((float) (notes[voice] - 60) * keyTrackPerNote);
+        f.cutoffOffsetFactor[voice] = 1.0f + cutoffOffsets[voice];
+        f.velocityCutoffFactor[voice] = 1.0f + 3.0f * r.velocityToFilter * velocities[voice];
     }
 }
 }

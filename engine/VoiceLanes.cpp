@@ -2,51 +2,51 @@
 
 VoiceLanes::VoiceLanes() noexcept
 {
-    for (int v = 0; v < numVoices; ++v)
-        reset (v);
+    for (int voice = 0; voice < numVoices; ++voice)
+        reset (voice);
 }
 
-void VoiceLanes::reset (int v) noexcept
+void VoiceLanes::reset (int voice) noexcept
 {
-    active &= ~(1u << v);
-    note[v] = -1;
-    velocity[v] = 0.0f;
-    keyHeld[v] = 0;
-    age[v] = 0.0;
-    frequency[v] = targetFrequency[v] = 440.0;
-    seed[v] = 1;
+    active &= ~(1u << voice);
+    note[voice] = -1;
+    velocity[voice] = 0.0f;
+    keyHeld[voice] = 0;
+    age[voice] = 0.0;
+    frequency[voice] = targetFrequency[voice] = 440.0;
+    seed[voice] = 1;
 
-    randomOffset[v] = pitchOffsetCents[v] = panOffset[v] = cutoffOffset[v] = 0.0f;
-    attackFactor[v] = releaseFactor[v] = 1.0f;
-    auraPhaseOffset[v] = auraRateOffset[v] = 0.0f;
+    randomOffset[voice] = pitchOffsetCents[voice] = panOffset[voice] = cutoffOffset[voice] = 0.0f;
+    attackFactor[voice] = releaseFactor[voice] = 1.0f;
+    auraPhaseOffset[voice] = auraRateOffset[voice] = 0.0f;
 
-    drift.value[v] = drift.target[v] = 0.0f;
-    gates.env2Level[v] = gates.env3Level[v] = 0.0f;
-    gates.gateLevel[v] = gates.gateTarget[v] = gates.ampLevel[v] = 0.0f;
-    ampEnvelope.reset (v);
-    filterEnvelope.reset (v);
+    drift.value[voice] = drift.target[voice] = 0.0f;
+    gates.env2Level[voice] = gates.env3Level[voice] = 0.0f;
+    gates.gateLevel[voice] = gates.gateTarget[voice] = gates.ampLevel[voice] = 0.0f;
+    ampEnvelope.reset (voice);
+    filterEnvelope.reset (voice);
 
     for (int bank = 0; bank < 2; ++bank)
     {
         for (int i = 0; i < maxUnisonLanes; ++i)
         {
-            oscillators.phases[bank][i][v] = 0.0;
-            oscillators.increments[bank][i][v] = 0.0;
+            oscillators.phases[bank][i][voice] = 0.0;
+            oscillators.increments[bank][i][voice] = 0.0;
         }
     }
 
-    oscillators.pulseWidth[v] = 0.5f;
+    oscillators.pulseWidth[voice] = 0.5f;
 
-    filter.currentCutoff[v] = 2000.0f;
-    filter.currentResonance[v] = 0.7f;
-    filter.appliedCutoff[v] = filter.appliedResonance[v] = -1.0f;
-    filter.clearState (v);
+    filter.currentCutoff[voice] = 2000.0f;
+    filter.currentResonance[voice] = 0.7f;
+    filter.appliedCutoff[voice] = filter.appliedResonance[voice] = -1.0f;
+    filter.clearState (voice);
 
     for (auto& phase : layers.phases)
-        phase[v] = 0.0;
+        phase[voice] = 0.0;
 
-    layers.texturePhase[v] = 0.0;
-    layers.textureWalk[v] = layers.textureState1[v] = layers.textureState2[v] = 0.0f;
+    layers.texturePhase[voice] = 0.0;
+    layers.textureWalk[voice] = layers.textureState1[voice] = layers.textureState2[voice] = 0.0f;
 
-    output.dcInput[v] = output.dcOutput[v] = 0.0f;
+    output.dcInput[voice] = output.dcOutput[voice] = 0.0f;
 }

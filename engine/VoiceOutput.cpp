@@ -17,7 +17,7 @@ VoiceOutputConstants makeConstants (const BlockValues& b, const PresetRecord& r)
 
 void prepareBlock (VoiceOutputLanes& o, const float* randomOffsets, const float* panOffsets, const BlockValues& b) noexcept
 {
-    for (int v = 0; v < numVoices; ++v)
-        o.panBase[v] = (randomOffsets[v] + panOffsets[v]) * b.panSpread;
+    for (int voice = 0; voice < numVoices; ++voice)
+        o.panBase[voice] = (randomOffsets[voice] + panOffsets[voice]) * b.panSpread;
 }
 }

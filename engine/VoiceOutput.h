@@ -23,7 +23,7 @@ struct VoiceOutputLanes
 struct VoiceOutputConstants
 {
     float motionDepth, tremoloDepth;
-    float panDrift;                                 // 0.32·Dr′
+    float panDrift;                                 // 0.32·drift, voiced
     float slowDriftAmount;
     float sideWidth;                                // sideWidth + 0.09·internalMotion3·motionDepth
     float unisonGain;

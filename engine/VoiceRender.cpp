@@ -16,13 +16,13 @@ VoiceConstants makeConstants (const BlockValues& b, const PresetRecord& r, doubl
     return k;
 }
 
-void prepareVoices (VoiceLanes& v, const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
+void prepareVoices (VoiceLanes& voices, const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
 {
     for (int voice = 0; voice < numVoices; ++voice)
-        v.gates.velocityGain[voice] = r.velocityToAmp * v.velocity[voice] + (1.0f - r.velocityToAmp);
+        voices.gates.velocityGain[voice] = r.velocityToAmp * voices.velocity[voice] + (1.0f - r.velocityToAmp);
 
-    VoiceFilter::prepareBlock (v.filter, v.note, v.velocity, v.cutoffOffset, b, r);
-    ToneLayers::prepareBlock (v.layers, v.active, v.frequency, v.auraPhaseOffset, v.auraRateOffset, b, r, sampleRate);
-    VoiceOutput::prepareBlock (v.output, v.randomOffset, v.panOffset, b);
+    VoiceFilter::prepareBlock (voices.filter, voices.note, voices.velocity, voices.cutoffOffset, b, r);
+    ToneLayers::prepareBlock (voices.layers, voices.active, voices.frequency, voices.auraPhaseOffset, voices.auraRateOffset, b, r, sampleRate);
+    VoiceOutput::prepareBlock (voices.output, voices.randomOffset, voices.panOffset, b);
 }
 }
