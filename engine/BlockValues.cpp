@@ -67,7 +67,7 @@ BlockValues computeBlockValues (const MacroValues& macros, const PresetRecord& r
     b.driveGain = 1.0f + 1.15f * b.driveNorm;
     b.driveNormaliser = 1.0f / std::tanh (b.driveGain);
     b.airSquared = jlimit (0.0f, 1.0f, v.air * v.air);
-    b.unisonCount = jlimit (1, 16, r.unisonVoices);
+    b.unisonCount = jlimit (1, maxUnisonLanes, r.unisonVoices);
     b.unisonGain = 0.7f / std::sqrt ((float) b.unisonCount);
 
     const auto glide = r.glideTime;

@@ -2,6 +2,7 @@
 
 #include "ParameterLayout.h"
 #include "PresetRecord.h"
+#include "VoiceLayout.h"
 
 /*  The macros as the audio thread reads them once per block, and everything the render derives from them
     and the current record before its first sample. Shared by the voice render and the effects chain, so

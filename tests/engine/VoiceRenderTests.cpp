@@ -285,6 +285,28 @@ TEST (VoiceRender, VectorPathMatchesPlainFormulas)
     }
 }
 
+TEST (VoiceRender, FreeVoicesAreNeitherRenderedNorAgedOnEveryRender)
+{
+    // One note sounds; the voices that share its vector register stay free, as they stay out of the sound.
+    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::plain })
+    {
+        Rig rig (withoutEffects ({}), 48000.0);
+        rig.engine().setRenderKernel (kernel);
+        EXPECT_GT (rig.render (4096, 512, chord ({ 60 })).peak(), 0.0f);
+
+        const auto& voices = rig.engine().getVoices();
+        ASSERT_TRUE (voices.isActive (0));
+        EXPECT_NEAR (voices.age[0], 4096.0 / 48000.0, 1.0e-9);
+
+        for (int voice = 1; voice < numVoices; ++voice)
+        {
+            EXPECT_FALSE (voices.isActive (voice)) << voice;
+            EXPECT_EQ (voices.note[voice], -1) << voice;
+            EXPECT_EQ (voices.age[voice], 0.0) << RenderKernels::name (kernel) << ", voice " << voice;
+        }
+    }
+}
+
 TEST (VoiceRender, VectorPathDrawsTheRandomStreamsInThePlainOrder)
 {
     // Noise, breath, sparkle and every layer on; the voices free themselves at different samples of a block
