@@ -51,7 +51,7 @@ namespace
         {
             const Half a = __builtin_ia32_cvtpd2ps (x.low.low), b = __builtin_ia32_cvtpd2ps (x.low.high);
             const Half c = __builtin_ia32_cvtpd2ps (x.high.low), d = __builtin_ia32_cvtpd2ps (x.high.high);
-            return join (__builtin_ia32_movlhps (a, b), __builtin_ia32_movlhps (c, d));
+            return join (__builtin_shufflevector (a, b, 0, 1, 4, 5), __builtin_shufflevector (c, d, 0, 1, 4, 5));
         }
 
         static VEYLITH_INLINE unsigned bits (Ints m)

@@ -68,8 +68,8 @@ public:
     juce::ADSR::Parameters getEnvelopeSeconds (const PresetRecord& record) const noexcept;
 
     //==============================================================================
-    /** `best` for playing; `plain` renders every formula as written through the C library, voice by voice,
-        as the yardstick for the vector render (and is slower by far). */
+    /** `best` for playing; `plain` is the plain render, every formula as written through the C library, voice by
+        voice: what the vector render is tested against (and slower by far). */
     void setRenderKernel (RenderKernels::Kernel kernel) noexcept   { renderKernel = kernel; }
     RenderKernels::Kernel getRenderKernel() const noexcept         { return renderKernel; }
 

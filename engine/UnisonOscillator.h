@@ -28,9 +28,10 @@ struct UnisonWaveform
     WaveShapes::BlendMix<float> blend {};       // the blend's weights
     WaveShapes::Shift shift;                    // the shaped sine's shift, alone or in the blend
     float gain = 1.0f;                          // the single shapes' final scale
-
-    VEYLITH_INLINE bool usesPulseWidth() const noexcept  { return wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse; }
 };
+
+/** The waves that follow the pulse width. */
+constexpr bool usesPulseWidth (UnisonWave wave) noexcept   { return wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse; }
 
 /** The banks' running state: unison lane i of voice v of bank b at [b][i][v]. */
 struct UnisonLanes
@@ -130,14 +131,13 @@ namespace UnisonOscillator
                                                  const double (*increments)[numVoices], typename Maths::Value& pulseWidth,
                                                  float pulseTarget, int first) noexcept
     {
-        constexpr bool pulse = wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse;
         typename Maths::Value sum {};
 
         for (int i = 0; i < k.count; ++i)
         {
             const auto phase = Maths::loadPhase (phases[i], first);
 
-            if constexpr (pulse)
+            if constexpr (usesPulseWidth (wave))
                 pulseWidth += (pulseTarget - pulseWidth) * 0.0025f;
 
             sum += laneValue<Maths, wave> (form, Maths::narrow (phase), pulseWidth);
