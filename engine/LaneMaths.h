@@ -9,9 +9,10 @@
 
     An instruction-set policy (`Isa`) gives the lane types of its width and the few operations whose best
     instruction differs between instruction sets: multiply-add, minimum and maximum, floor, square root,
-    conversions, the bits of a mask, and the parts its doubles come in. Everything else is written here once: sine, cosine and tanh by
-    polynomials (a Cody-Waite reduction by π, minimax polynomials within 1.2e-7 of sin and cos, a minimax
-    rational within 3e-7 of tanh), the phase steps, and the arguments the sines take from the phases.
+    conversions, the bits of a mask, and the parts its doubles come in. Everything else is written here once:
+    sine, cosine and tanh by polynomials (a Cody-Waite reduction by π, minimax polynomials within 1.2e-7 of sin
+    and cos, a minimax rational within 3e-7 of tanh), the phase steps, and the arguments the sines take from
+    the phases.
     LaneMaths<ScalarIsa> (`FastMaths`) is the same maths one value at a time, for the stages of the vector
     render that are not per voice.
 

@@ -14,8 +14,6 @@ namespace WaveShapes
     constexpr float pi = 3.14159265358979323846f;
     constexpr float inverseTwoPi = 0.159154943091895335768883763372514362f;
 
-    VEYLITH_INLINE float clampUnit (float x)   { return x < 0.0f ? 0.0f : (1.0f < x ? 1.0f : x); }
-
     /** The phase shift kπ of a shaped sine, fixed for a block: k, and its cosine and sine for the fast form. */
     struct Shift
     {
@@ -100,8 +98,8 @@ namespace WaveShapes
     VEYLITH_INLINE BlendMix<typename Maths::Value> blendMix (typename Maths::Value a, float b, float c)
     {
         const auto l = Maths::limit (0.0f, 1.0f, 0.74f * a);
-        return { 0.62f - 0.2f * l, Maths::splat (0.2f * clampUnit (0.72f * b) + 0.28f), 0.36f * l + 0.18f,
-                 Maths::splat (0.18f * clampUnit (0.58f * c)) };
+        return { 0.62f - 0.2f * l, 0.2f * Maths::limit (0.0f, 1.0f, Maths::splat (0.72f * b)) + 0.28f, 0.36f * l + 0.18f,
+                 0.18f * Maths::limit (0.0f, 1.0f, Maths::splat (0.58f * c)) };
     }
 
     /** The blend's shaped sine shifts by (0.16·b + 0.28)π; the lone shaped sine by (0.15·b + 0.31)π. */
