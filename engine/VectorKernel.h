@@ -28,6 +28,13 @@ struct VectorKernel
     {
         in.freed = 0;
 
+        double inverseSampleRates[width];
+
+        for (auto& x : inverseSampleRates)
+            x = k.inverseSampleRate;
+
+        const auto ageStep = Maths::loadPhase (inverseSampleRates, 0);
+
         for (int n = 0; n < in.count; ++n)
         {
             const auto sounding = voices.active;
@@ -45,10 +52,14 @@ struct VectorKernel
                 Maths::store (in.ampLevel[n], first, step.ampLevel);
                 audible |= Maths::bits (step.audible) << first;
                 faded |= Maths::bits (step.faded) << first;
-            }
 
-            for (auto bits = sounding; bits != 0; bits &= bits - 1)
-                voices.age[__builtin_ctz (bits)] += k.inverseSampleRate;
+                // Free voices do not age: a register of voices that all sound ages at once, any other voice by voice.
+                if (((sounding >> first) & groupMask) == groupMask)
+                    Maths::storePhase (voices.age, first, Maths::loadPhase (voices.age, first) + ageStep);
+                else
+                    for (auto bits = sounding & (groupMask << first); bits != 0; bits &= bits - 1)
+                        voices.age[__builtin_ctz (bits)] += k.inverseSampleRate;
+            }
 
             in.audible[n] = (audible & sounding) != 0;
             in.freed |= faded & sounding;
