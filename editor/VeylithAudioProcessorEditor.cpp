@@ -68,7 +68,9 @@ VeylithAudioProcessorEditor::VeylithAudioProcessorEditor (VeylithAudioProcessor&
     outputSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     outputSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     outputSlider.setRange (0.0, 1.0, 0.001);
-    outputSlider.setValue (28.0 / 39.0, juce::sendNotificationAsync);
+    // No notification: the attachment's own first update brings the parameter's value. A queued notification would
+    // arrive after that update when a host builds the editor off the message thread, and write this value back.
+    outputSlider.setValue (28.0 / 39.0, juce::dontSendNotification);
     outputSlider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
     outputSlider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
     outputSlider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
