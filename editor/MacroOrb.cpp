@@ -69,6 +69,7 @@ MacroOrb::MacroOrb (const juce::String& caption, juce::Colour accent)
     slider.setColour (juce::Slider::thumbColourId, Colours::transparentBlack);
     slider.setInterceptsMouseClicks (false, false);
     slider.onValueChange = [this] { repaint(); };
+    slider.setCachedComponentImage (new PaintsNothing());
     addAndMakeVisible (slider);
 
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);

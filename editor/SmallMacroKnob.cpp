@@ -46,6 +46,7 @@ SmallMacroKnob::SmallMacroKnob (const juce::String& caption, juce::Colour accent
 
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     slider.onValueChange = [this] { repaint(); };
+    slider.setCachedComponentImage (new PaintsNothing());
 
     addAndMakeVisible (nameLabel);
     addAndMakeVisible (slider);

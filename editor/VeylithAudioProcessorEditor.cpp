@@ -1,6 +1,7 @@
 #include "VeylithAudioProcessorEditor.h"
 #include "AboutOverlay.h"
 #include "EditorDrawing.h"
+#include "QuickRenderer.h"
 #include "VeylithAudioProcessor.h"
 #include "VeylithButtonLookAndFeel.h"
 #include "VeylithComboLookAndFeel.h"
@@ -10,6 +11,11 @@ VeylithAudioProcessorEditor::VeylithAudioProcessorEditor (VeylithAudioProcessor&
       audioProcessor (owner),
       visionCore (owner)
 {
+    // The window paints every pixel of itself opaquely, so what lies beneath (a host wrapper's black fill) is not
+    // painted first; and it paints through the quick renderer, the same pixels for less work.
+    setOpaque (true);
+    paintWindowsWithQuickRenderer();
+
     setSize (designWidth, designHeight);
     setResizable (true, true);
     setResizeLimits (885, 540, 2360, 1440);
@@ -74,9 +80,10 @@ VeylithAudioProcessorEditor::VeylithAudioProcessorEditor (VeylithAudioProcessor&
     outputSlider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
     outputSlider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
     outputSlider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
+    outputSlider.setCachedComponentImage (new PaintsNothing());
 
-    // The ring and readout are the editor's own painting, so they follow the value through a full repaint.
-    outputSlider.onValueChange = [this] { repaint(); };
+    // The ring, level bar and readout are the editor's own painting: they follow the value, and nothing else repaints.
+    outputSlider.onValueChange = [this] { repaintOutputRing(); };
     aboutButton.onClick = [this] { showAboutOverlay(); };
     prevPresetButton.onClick = [this] { stepPreset (-1); };
     nextPresetButton.onClick = [this] { stepPreset (1); };

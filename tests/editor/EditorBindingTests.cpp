@@ -178,8 +178,12 @@ TEST (EditorBindings, AnEditorBuiltOffTheMessageThreadChangesNoParameter)
     ASSERT_NE (veylithEditor, nullptr);
 
     for (auto* child : veylithEditor->getChildren())
+    {
         if (auto* knob = dynamic_cast<SmallMacroKnob*> (child))
+        {
             EXPECT_NEAR (knob->getSlider().getValue(), 0.83, 1e-6) << knob->getCaption();
+        }
+    }
 
     EXPECT_NEAR (state.getRawParameterValue ("output")->load(), 0.83f, 1e-6f);
 }

@@ -124,6 +124,76 @@ struct EditorFixture
     }
 };
 
+/*  Stands in for the window the editor is shown in: it records every area the editor asks to have repainted (through
+    the editor's cached-image hook, which JUCE calls for each repaint) and paints those areas as the window does, with
+    the context the look-and-feel makes and over a cleared area, into one picture of the whole window. */
+class WindowStandIn
+{
+public:
+    explicit WindowStandIn (juce::Component& c) : component (c)
+    {
+        component.setCachedComponentImage (new Hook (*this));
+        paintAll();
+    }
+
+    ~WindowStandIn()    { component.setCachedComponentImage (nullptr); }
+
+    /** Paints what was asked for since the last paint. */
+    void paintPending()
+    {
+        auto region = pending;
+        pending.clear();
+
+        if (picture.getBounds() != component.getLocalBounds())
+        {
+            picture = juce::Image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+            region = picture.getBounds();
+        }
+
+        region.clipTo (picture.getBounds());
+
+        if (region.isEmpty())
+            return;
+
+        for (const auto& area : region)
+            picture.clear (area);
+
+        auto context = component.getLookAndFeel().createGraphicsContext (picture, {}, region);
+        juce::Graphics g (*context);
+        component.paintEntireComponent (g, true);
+    }
+
+    void paintAll()
+    {
+        pending.add (component.getLocalBounds());
+        paintPending();
+    }
+
+    juce::Image picture;
+    juce::RectangleList<int> pending;
+    std::vector<juce::Rectangle<int>> asked;   // every area asked for, until cleared
+
+private:
+    struct Hook : juce::CachedComponentImage
+    {
+        explicit Hook (WindowStandIn& w) : window (w) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override                                   { return invalidate (window.component.getLocalBounds()); }
+        void releaseResources() override {}
+
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            window.pending.add (area);
+            window.asked.push_back (area);
+            return true;
+        }
+
+        WindowStandIn& window;
+    };
+
+    juce::Component& component;
+};
+
 /** A mouse event at a position in a component's own coordinates, as JUCE would deliver it. */
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
                                       juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))

@@ -551,6 +551,10 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
 
     const auto xServer = findDisplayServer();
 
+    // 2.5 s a size unless VEYLITH_IDLE_SECONDS asks for a longer (steadier) measurement.
+    const auto requestedSeconds = juce::SystemStats::getEnvironmentVariable ("VEYLITH_IDLE_SECONDS", {}).getDoubleValue();
+    const auto measuredMilliseconds = requestedSeconds > 0.0 ? juce::roundToInt (requestedSeconds * 1000.0) : 2500;
+
     for (const auto& size : { juce::Rectangle<int> (1180, 720), juce::Rectangle<int> (2360, 1440) })
     {
         const auto label = juce::String (size.getWidth()) + "x" + juce::String (size.getHeight());
@@ -577,7 +581,7 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
         const auto cpuStart = processCpuSeconds();
         const auto serverStart = xServer > 0 ? cpuSecondsOf (xServer) : 0.0;
 
-        runMessageLoopFor (2500);
+        runMessageLoopFor (measuredMilliseconds);
 
         const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
         const auto hostPercent = 100.0 * (processCpuSeconds() - cpuStart) / seconds;
