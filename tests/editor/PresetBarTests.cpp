@@ -325,3 +325,77 @@ TEST (PresetBar, EditStepStarSaveAndReopen)
     EXPECT_EQ (f.presetBox().getText(), star (false, "Evening"));
     EXPECT_NEAR (f.orb (0).getSlider().getValue(), 0.3, 1e-6);
 }
+
+namespace
+{
+    /** JUCE's software renderer, noting each glyph it is asked to draw and the font it draws it in. */
+    struct GlyphRecorder : juce::LowLevelGraphicsSoftwareRenderer
+    {
+        using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+        void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
+        {
+            glyphs.push_back (glyphNumber);
+            smallestHeight = juce::jmin (smallestHeight, getFont().getHeight());
+            juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
+        }
+
+        std::vector<int> glyphs;
+        float smallestHeight = 1000.0f;
+    };
+
+    /** The glyphs a whole line of the text is drawn with (spaces draw nothing). */
+    std::vector<int> glyphsOf (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        juce::Array<int> numbers;
+        juce::Array<float> offsets;
+        juce::Font (16.0f).getGlyphPositions (trimmed, numbers, offsets);
+        std::vector<int> glyphs;
+
+        for (int i = 0; i < numbers.size() && i < trimmed.length(); ++i)
+            if (! juce::CharacterFunctions::isWhitespace (trimmed[i]))
+                glyphs.push_back (numbers[i]);
+
+        return glyphs;
+    }
+
+    /** Draws the box showing `text` and reports whether all of it was drawn, in a font of at least 9 pixels. */
+    ::testing::AssertionResult drawnWhole (juce::ComboBox& box, const juce::String& text)
+    {
+        box.setText (text, juce::dontSendNotification);
+        juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+        GlyphRecorder recorder (image);
+
+        {
+            juce::Graphics g (recorder);
+            box.paintEntireComponent (g, false);
+        }
+
+        if (recorder.glyphs != glyphsOf (text))
+            return ::testing::AssertionFailure() << "drawn with " << recorder.glyphs.size() << " glyphs of " << glyphsOf (text).size();
+
+        if (recorder.smallestHeight < 9.0f)
+            return ::testing::AssertionFailure() << "drawn at a height of " << recorder.smallestHeight;
+
+        return ::testing::AssertionSuccess();
+    }
+}
+
+// At the design size every category and every factory preset can be read in its box: no name is cut, the long ones
+// are drawn smaller instead.
+TEST (PresetBar, EveryCategoryAndFactoryPresetNameIsDrawnWhole)
+{
+    EditorFixture f;
+    ASSERT_EQ (f.editor->getBounds(), juce::Rectangle<int> (0, 0, 1180, 720));
+
+    for (const auto& category : f.processor.getCategoryNames())
+        EXPECT_TRUE (drawnWhole (f.categoryBox(), category)) << category;
+
+    const auto names = f.processor.getPresetNamesForCategory ("All Presets");
+    ASSERT_EQ (names.size(), f.processor.getNumFactoryPresets());
+
+    for (const auto& name : names)
+        for (const auto favourite : { false, true })
+            EXPECT_TRUE (drawnWhole (f.presetBox(), star (favourite, name))) << name;
+}
