@@ -267,3 +267,23 @@ TEST (EditorSnapshot, ChangesRepaintOnlyWhatTheyChange)
         EXPECT_TRUE (withinDesignAreas ({ { 712.0f, 55.0f, 450.0f, 390.0f } })) << size.toString();
     }
 }
+
+// A host that scales the editor (a high-density display, say) has it paint at a scale of its own: what the editor
+// keeps between paints is then kept at that scale, and the picture is the one the editor paints at the size it is
+// scaled to.
+TEST (EditorSnapshot, AHostsScaleIsPaintedAsTheSizeItScalesTo)
+{
+    CountedScene scene;
+    auto& f = scene.f;
+    ASSERT_EQ (f.editor->getBounds(), juce::Rectangle<int> (0, 0, 1180, 720));
+
+    auto scaled = f.editor->createComponentSnapshot (f.editor->getLocalBounds(), true, 2.0f);
+    f.editor->setSize (2360, 1440);
+    auto atSize = scene.paintedAfresh();
+
+    // The framework's resize corner is the one thing not drawn in the design space: 18 pixels wide whatever the size.
+    for (auto* picture : { &scaled, &atSize })
+        picture->clear ({ 2360 - 40, 1440 - 40, 40, 40 });
+
+    EXPECT_TRUE (sameWithin (scaled, atSize, 1));
+}
