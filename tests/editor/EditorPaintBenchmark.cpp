@@ -1,6 +1,6 @@
 // Cost of an open editor, on one core, painted with the context the window paints with: a full repaint of the window
 // and the first paint after a resize, at the design size and at the largest size, one frame of the centre visual,
-// and the repaint its animation causes. Run by hand:
+// the repaint its animation causes, and one step of a drag of OUTPUT. Run by hand:
 //     ./veylith_editor_benchmark
 //     xvfb-run -a -s "-screen 0 2560x1600x24" ./veylith_editor_benchmark --idle 2360 1440
 //         (CPU share of an open window with the animation running)
@@ -118,10 +118,52 @@ namespace
     }
 }
 
+namespace
+{
+    /** Collects the areas a component asks to have repainted, as its window would. */
+    struct RepaintedAreas : juce::CachedComponentImage
+    {
+        RepaintedAreas (juce::Component& c, juce::RectangleList<int>& a) : component (c), areas (a) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override                                   { areas.add (component.getLocalBounds()); return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override    { areas.add (area); return true; }
+        void releaseResources() override {}
+
+        juce::Component& component;
+        juce::RectangleList<int>& areas;
+    };
+
+    // One step of a drag of OUTPUT: the parameter moves, and the window repaints what the editor asks for.
+    void outputStep (benchmark::State& state)
+    {
+        auto& editor = *openEditor().editor;
+        editor.setSize ((int) state.range (0), (int) state.range (1));
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        juce::RectangleList<int> asked;
+        editor.setVisible (true);   // as in a window: an invisible component asks for no repaint
+        editor.setCachedComponentImage (new RepaintedAreas (editor, asked));
+        auto* output = openEditor().processor.getParameterState().getParameter ("output");
+        int step = 0;
+
+        for (auto _ : state)
+        {
+            asked.clear();
+            output->setValueNotifyingHost (0.3f + 0.001f * (float) (++step % 400));
+            auto context = editor.getLookAndFeel().createGraphicsContext (image, {}, asked);
+            juce::Graphics g (*context);
+            editor.paintEntireComponent (g, false);
+        }
+
+        editor.setCachedComponentImage (nullptr);
+        editor.setVisible (false);
+    }
+}
+
 BENCHMARK (animationFrame)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
 BENCHMARK (fullPaint)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
 BENCHMARK (paintAfterResize)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
 BENCHMARK (visionCoreFrame)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
+BENCHMARK (outputStep)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
 
 namespace
 {
