@@ -1,7 +1,6 @@
 #include "VeylithAudioProcessorEditor.h"
 #include "AboutOverlay.h"
 #include "EditorDrawing.h"
-#include "QuickRenderer.h"
 #include "VeylithAudioProcessor.h"
 #include "VeylithButtonLookAndFeel.h"
 #include "VeylithComboLookAndFeel.h"
@@ -12,9 +11,8 @@ VeylithAudioProcessorEditor::VeylithAudioProcessorEditor (VeylithAudioProcessor&
       visionCore (owner)
 {
     // The window paints every pixel of itself opaquely, so what lies beneath (a host wrapper's black fill) is not
-    // painted first; and it paints through the quick renderer, the same pixels for less work.
+    // painted first.
     setOpaque (true);
-    paintWindowsWithQuickRenderer();
 
     setSize (designWidth, designHeight);
     setResizable (true, true);
