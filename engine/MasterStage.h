@@ -2,6 +2,7 @@
 
 #include "BlockValues.h"
 #include "NoiseSource.h"
+#include "PhaseWrap.h"
 #include "WaveShapes.h"
 
 /*  What happens to the voice sum once per sample: the randomly timed, bell-like sparkle events on top, then
@@ -68,10 +69,7 @@ namespace MasterStage
         if (sparkle.level <= 0.00001f)
             return;
 
-        sparkle.phase += (1.0 + 0.01 * slowB) * sparkle.increment;
-
-        while (sparkle.phase >= twoPi)
-            sparkle.phase -= twoPi;
+        sparkle.phase = PhaseWrap::wrap (sparkle.phase + (1.0 + 0.01 * slowB) * sparkle.increment);
 
         const auto grain = NoiseSource::nextWhiteNoise (sparkle.seed);
         const auto phi = sparkle.phase;

@@ -17,6 +17,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "FilterCoefficients.h"
+#include "PhaseWrap.h"
 
 namespace RENDER_KERNEL_NAMESPACE
 {
@@ -125,7 +126,7 @@ namespace
     typedef long long DoubleMask __attribute__ ((vector_size (32)));
     typedef unsigned Words __attribute__ ((vector_size (32)));
 
-    constexpr double twoPiDouble = 6.283185307179586476925286766559;
+    constexpr double twoPiDouble = PhaseWrap::twoPi;
 
     struct Wide
     {
@@ -163,8 +164,8 @@ namespace
         return p - (Doubles) (beyond & (DoubleMask) splatDouble (twoPiDouble));
     }
 
-    /** A phase step: add the increment, then take 2π off once, or as often as needed when the increments of
-        the block can reach a cycle (a note near the sample rate). */
+    /** A phase step: add the increment, then take 2π off once, all lanes together, or lane by lane through the
+        scalar wrap when the increments of the block can reach a cycle (a note near the sample rate). */
     LANE_INLINE Wide stepPhase (Wide p, Wide increment, bool belowCycle)
     {
         p = p + increment;
@@ -174,8 +175,8 @@ namespace
 
         for (int i = 0; i < 4; ++i)
         {
-            while (p.low[i] >= twoPiDouble)   p.low[i] -= twoPiDouble;
-            while (p.high[i] >= twoPiDouble)  p.high[i] -= twoPiDouble;
+            p.low[i] = PhaseWrap::wrap (p.low[i]);
+            p.high[i] = PhaseWrap::wrap (p.high[i]);
         }
 
         return p;

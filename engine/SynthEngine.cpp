@@ -227,9 +227,9 @@ void SynthEngine::resetEngine() noexcept
     sparkleCountdown = 0;
 
     // A zero xorshift state never leaves zero, so a counter reading equal to the start value keeps the start value.
-    auto reseed = [] (juce::uint32 start)
+    auto reseed = [this] (juce::uint32 start)
     {
-        const auto seed = juce::Time::getMillisecondCounter() ^ start;
+        const auto seed = seedCounter() ^ start;
         return seed != 0 ? seed : start;
     };
 

@@ -76,6 +76,13 @@ public:
 
     static constexpr juce::uint32 noiseSeedStart = 0x2468ACE1u;
     static constexpr juce::uint32 sparkleSeedStart = 0x13579BDFu;
+
+    /** The counter whose readings, XOR the start values, reseed the noise and sparkle streams at every engine
+        reset: the millisecond counter, so each reset draws new noise. Tests that compare renders with stored
+        ones fix it, so both streams repeat from run to run. */
+    using SeedCounter = juce::uint32 (*)() noexcept;
+    SeedCounter seedCounter = juce::Time::getMillisecondCounter;
+
     juce::uint32 noiseSeed = noiseSeedStart;
     juce::uint32 sparkleSeed = sparkleSeedStart;
     float pinkNoiseState[3] {};

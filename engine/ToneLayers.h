@@ -2,6 +2,7 @@
 
 #include "BlockValues.h"
 #include "NoiseSource.h"
+#include "PhaseWrap.h"
 #include "RenderLanes.h"
 #include "Voice.h"
 #include "WaveShapes.h"
@@ -35,13 +36,10 @@ namespace ToneLayers
         float textureWalk = 0.0f, textureState2 = 0.0f, driftValue = 0.0f, env2Level = 0.0f, env3Level = 0.0f, slowB = 0.0f;
     };
 
-    /** Adds an increment and wraps below 2π; the loop only matters when the increment is a cycle or more. */
+    /** Adds an increment and wraps below 2π. */
     inline void advancePhase (double& phase, double increment) noexcept
     {
-        phase += increment;
-
-        while (phase >= juce::MathConstants<double>::twoPi)
-            phase -= juce::MathConstants<double>::twoPi;
+        phase = PhaseWrap::wrap (phase + increment);
     }
 
     struct AuraInterval { int shape; double ratio; };

@@ -1,4 +1,5 @@
 #include "UnisonOscillator.h"
+#include "PhaseWrap.h"
 #include "WaveShapes.h"
 
 namespace UnisonOscillator
@@ -8,7 +9,6 @@ namespace
     float renderLanes (const Settings& settings, double* phases, const double* increments,
                                int count, const float* pulseWidths) noexcept
     {
-        constexpr double twoPi = juce::MathConstants<double>::twoPi;
         const auto brightness = settings.brightness, darkness = settings.darkness, bite = settings.bite;
         float sum = 0.0f;
 
@@ -27,13 +27,7 @@ namespace
                                                    phase, brightness, darkness, bite);
 
             sum += value;
-
-            auto next = phase + increments[lane];
-
-            while (next >= twoPi)
-                next -= twoPi;
-
-            phases[lane] = next;
+            phases[lane] = PhaseWrap::wrap (phase + increments[lane]);
         }
 
         return sum / (float) count;

@@ -4,6 +4,7 @@
 #include "LadderFilter.h"
 #include "MasterStage.h"
 #include "NoiseSource.h"
+#include "PhaseWrap.h"
 #include "SampleModulation.h"
 #include "SynthEngine.h"
 #include "UnisonOscillator.h"
@@ -16,11 +17,11 @@
 namespace VoiceSteps
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
+    static_assert (PhaseWrap::twoPi == twoPi);
 
     inline void wrapPhase (double& phase) noexcept
     {
-        while (phase >= twoPi)
-            phase -= twoPi;
+        phase = PhaseWrap::wrap (phase);
     }
 
     /** Everything a block's voices share that does not change during the block. */

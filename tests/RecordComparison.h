@@ -30,6 +30,13 @@ inline juce::String firstDifference (const PresetRecord& a, const PresetRecord& 
     return difference;
 }
 
+/** Equality of one field, for visitors of forEachPresetFieldPair that judge field by field. */
+template <typename Field>
+bool sameField (const Field& a, const Field& b)
+{
+    return a == b;
+}
+
 /** Bitwise equality over every field. */
 inline bool identicalRecords (const PresetRecord& a, const PresetRecord& b)
 {

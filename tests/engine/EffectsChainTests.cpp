@@ -404,8 +404,9 @@ TEST (EffectsChain, MissingParametersFallBackToTheRecord)
 
     // The record's own switches and amounts stand in for the parameters; a missing voicing switch counts as off.
     record.reverb = true;
+    record.width = 0.2f;    // away from the parameter's default, so only the record can have given it
     signal = input;
     chain.process (signal, record, missing);
     EXPECT_FALSE (sameSamples (signal, input));
-    EXPECT_EQ (chain.reverbSettings.width, 0.55f + 0.45f * record.width);
+    EXPECT_FLOAT_EQ (chain.reverbSettings.width, 0.64f);   // 0.55 + 0.45 * 0.2
 }

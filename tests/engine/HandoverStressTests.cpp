@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "StateBlockFraming.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <iterator>
+#include <set>
 #include <thread>
 
 using namespace EngineTest;
@@ -13,7 +15,10 @@ using namespace EngineTest;
 /*  One thread plays blocks with notes, as a host's audio thread does, while the test's own thread (the message
     thread) keeps changing the sound. The audio thread checks after every block that the engine holds one whole
     record, that a block which took a new sound without new notes is silent, and that nothing turns non-finite.
-    Run under ThreadSanitizer and AddressSanitizer by test.sh. */
+
+    A torn hand-over needs an unlucky interleaving, which a plain build meets only now and then: these checks
+    alone catch a missing lock in some runs, not in every one. ThreadSanitizer is the guard that sees it every
+    time; test.sh runs the *Stress* tests under it (and the whole suite under AddressSanitizer). */
 namespace
 {
     // Every field the test checks follows from the seed, so a record assembled from two sounds shows.
@@ -205,23 +210,72 @@ TEST (HandoverStress, SoundChangesReachTheRenderingEngineWholeAndBetweenBlocks)
     EXPECT_TRUE (identicalRecords (processor.getEngine().getPreset(), processor.getCurrentPreset()));
 }
 
-// Some hosts save the project from a background thread while the user browses presets in the editor.
+namespace
+{
+    /** What a state block holds that makes up the sound: the bookkeeping, every parameter value and the
+        captured record, each as its text. Equal for two blocks exactly when they restore the same sound. */
+    juce::String soundOf (const juce::MemoryBlock& block)
+    {
+        const auto xml = juce::parseXML (StateBlockFraming::textOf (block));
+
+        if (xml == nullptr)
+            return "(no XML)";
+
+        juce::StringArray parts { xml->getStringAttribute ("factoryPresetIndex"),
+                                  xml->getStringAttribute ("currentPresetIsFactory") };
+
+        for (const auto* child : xml->getChildIterator())
+            parts.add (child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+
+        return parts.joinIntoString ("\n");
+    }
+
+    juce::MemoryBlock stateOf (VeylithAudioProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+}
+
+// Some hosts save the project from a background thread while the user browses presets in the editor. Every
+// block saved must hold one sound whole, as it stood between two preset actions: never the parameters of one
+// preset with the record or the name of another. As with the hand-over above, a plain build meets a torn save
+// only now and then; ThreadSanitizer, which test.sh runs the *Stress* tests under, sees every unguarded overlap.
 TEST (PresetStateStress, HostStateCallsOnAnotherThreadDoNotInterleaveWithPresetActions)
 {
     TemporaryHome home;
     VeylithAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
 
-    std::atomic<bool> running { true };
-    std::atomic<int> blocksSaved { 0 };
+    // A second processor, used only on this thread, tells what a block saved between two actions holds: every
+    // factory preset, and each evolved sound as it is made.
+    VeylithAudioProcessor reference;
+    std::set<juce::String> wholeSounds;
 
+    for (int i = 0; i < reference.getNumPresets(); ++i)
+    {
+        reference.selectPresetByIndex (i);
+        wholeSounds.insert (soundOf (stateOf (reference)));
+    }
+
+    constexpr size_t blocksKept = 400;
+    std::atomic<bool> running { true };
+    std::vector<juce::MemoryBlock> saved;
+    saved.reserve (blocksKept);
+    int blocksSaved = 0;
+
+    // The host saves and restores what it saved; only this thread touches `saved` until it is joined.
     std::thread hostThread ([&]
     {
         while (running.load())
         {
-            juce::MemoryBlock state;
-            processor.getStateInformation (state);
+            auto state = stateOf (processor);
             processor.setStateInformation (state.getData(), (int) state.getSize());
+
+            if (saved.size() < blocksKept)
+                saved.push_back (std::move (state));
+
             ++blocksSaved;
         }
     });
@@ -232,10 +286,18 @@ TEST (PresetStateStress, HostStateCallsOnAnotherThreadDoNotInterleaveWithPresetA
         processor.selectPresetByIndex (i % processor.getNumPresets());
         processor.toggleCurrentPresetFavourite();
         (void) processor.getCurrentPresetName();
-        processor.applyPreset (processor.evolvePreset());
+
+        const auto evolved = processor.evolvePreset();
+        processor.applyPreset (evolved);
+        reference.applyPreset (evolved);
+        wholeSounds.insert (soundOf (stateOf (reference)));
     }
 
     running = false;
     hostThread.join();
-    EXPECT_GT (blocksSaved.load(), 0);
+
+    ASSERT_GT (blocksSaved, 0);
+
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ (wholeSounds.count (soundOf (saved[i])), 1u) << "saved block " << i << " is no sound that was ever whole";
 }

@@ -1,5 +1,5 @@
 #include "EngineTestSupport.h"
-#include "EnvelopeCurves.h"
+#include "PresetRecordTable.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <limits>
 
 using namespace EngineTest;
+using RecordTable::sanitised;
 
 namespace
 {
@@ -42,6 +43,33 @@ namespace
         }
 
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+
+    /** The envelope curves as their table defines them, written out here so that capture is not checked
+        against the code's own curves. */
+    struct EnvelopeCurve
+    {
+        const char* name;
+        float PresetRecord::* field;
+        float (*toSeconds) (float parameter);
+        float (*toParameter) (float seconds);
+    };
+
+    float limit01 (float x)   { return juce::jlimit (0.0f, 1.0f, x); }
+
+    const EnvelopeCurve envelopeCurves[] = {
+        { "attack", &PresetRecord::attack,
+          [] (float x) { const auto c = limit01 (x); return 0.005f + 5.495f * c * c; },
+          [] (float s) { return std::sqrt (limit01 ((s - 0.005f) / 5.495f)); } },
+        { "decay", &PresetRecord::decay,
+          [] (float x) { return 0.035f + 4.965f * std::pow (limit01 (x), 1.85f); },
+          [] (float s) { return std::pow (limit01 ((s - 0.035f) / 4.965f), 0.5405405f); } },
+        { "sustain", &PresetRecord::sustain,
+          [] (float x) { return juce::jlimit (0.02f, 1.0f, 0.02f + 0.98f * limit01 (x)); },
+          [] (float v) { return limit01 ((v - 0.02f) / 0.98f); } },
+        { "release", &PresetRecord::release,
+          [] (float x) { const auto c = limit01 (x); return 0.08f + 8.92f * c * c; },
+          [] (float s) { return std::sqrt (limit01 ((s - 0.08f) / 8.92f)); } },
     };
 
     /** A record far from the defaults, with values off the parameter grid and every engine setting changed. */
@@ -88,12 +116,6 @@ namespace
         r.filterMode = 2;
         r.unisonVoices = 7;
         r.lfo1Target = 9;
-        return r;
-    }
-
-    PresetRecord sanitised (PresetRecord r)
-    {
-        sanitise (r);
         return r;
     }
 }
@@ -198,11 +220,10 @@ TEST (PresetApplication, CaptureAfterApplyGivesTheRecordBackOnTheParameterGrid)
     for (const auto& [field, id] : gridded)
         EXPECT_EQ (captured.*field, onGrid (expected.*field)) << id;
 
-    using namespace EnvelopeCurves;
-    EXPECT_EQ (captured.attack,  normalisedToAttack  (onGrid (attackToNormalised  (expected.attack))));
-    EXPECT_EQ (captured.decay,   normalisedToDecay   (onGrid (decayToNormalised   (expected.decay))));
-    EXPECT_EQ (captured.sustain, normalisedToSustain (onGrid (sustainToNormalised (expected.sustain))));
-    EXPECT_EQ (captured.release, normalisedToRelease (onGrid (releaseToNormalised (expected.release))));
+    // Each envelope value goes through its inverse curve onto the parameter grid and back.
+    for (const auto& curve : envelopeCurves)
+        EXPECT_FLOAT_EQ (captured.*curve.field, curve.toSeconds (onGrid (curve.toParameter (expected.*curve.field)))) << curve.name;
+
     EXPECT_NEAR (captured.attack, 1.3514f, 1.0e-4f);
 
     // Every other field comes back exactly as the sanitised record holds it.

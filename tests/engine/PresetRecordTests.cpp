@@ -1,20 +1,98 @@
 #include "PresetRecord.h"
+#include "PresetRecordTable.h"
 #include "RecordComparison.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace
 {
     constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
     constexpr auto inf = std::numeric_limits<float>::infinity();
 
-    PresetRecord sanitised (PresetRecord record)
+    using RecordTable::sanitised;
+
+    template <typename Row, size_t size>
+    const Row* findRow (const Row (&rows)[size], const char* name)
+    {
+        for (const auto& row : rows)
+            if (std::strcmp (row.name, name) == 0)
+                return &row;
+
+        return nullptr;
+    }
+
+    /** Both ends, just past them, far past them, every kind of non-finite value, and values inside. */
+    std::vector<float> probesFor (const RecordTable::Real& row)
+    {
+        constexpr auto largest = std::numeric_limits<float>::max();
+        return { -inf, inf, notANumber, -notANumber, -largest, largest, row.lo - 1.0f, row.hi + 1.0f,
+                 std::nextafter (row.lo, -inf), std::nextafter (row.hi, inf), row.lo, row.hi,
+                 0.5f * (row.lo + row.hi), row.defaultValue, 1.0e-40f };
+    }
+
+    std::vector<int> probesFor (const RecordTable::Whole& row)
+    {
+        return { std::numeric_limits<int>::min(), row.lo - 1, row.lo, row.hi, row.hi + 1,
+                 std::numeric_limits<int>::max(), row.defaultValue };
+    }
+
+    PresetRecord sanitisedByTheCode (PresetRecord record)
     {
         sanitise (record);
         return record;
     }
+}
+
+TEST (PresetRecord, TableNamesEveryFieldAtItsOwnPlace)
+{
+    // Every float, int and switch of the record has one row, and the row points at the field of its name, so
+    // the table tests below reach all of them.
+    PresetRecord record;
+    size_t reals = 0, wholes = 0, flags = 0;
+
+    forEachPresetField (record, [&] (const char* id, auto& field)
+    {
+        using Field = std::decay_t<decltype (field)>;
+        const void* expectedAddress = nullptr;
+
+        if constexpr (std::is_same_v<Field, float>)
+        {
+            if (const auto* row = findRow (RecordTable::reals, id))
+                expectedAddress = &(record.*row->field);
+            ++reals;
+        }
+        else if constexpr (std::is_same_v<Field, int>)
+        {
+            if (std::strcmp (id, RecordTable::coarseName) == 0)
+                return;
+
+            if (const auto* row = findRow (RecordTable::wholes, id))
+                expectedAddress = &(record.*row->field);
+            ++wholes;
+        }
+        else if constexpr (std::is_same_v<Field, bool>)
+        {
+            if (const auto* row = findRow (RecordTable::flags, id))
+                expectedAddress = &(record.*row->field);
+            ++flags;
+        }
+        else
+        {
+            return;
+        }
+
+        EXPECT_EQ (expectedAddress, (const void*) &field) << id;
+    });
+
+    EXPECT_EQ (reals, std::size (RecordTable::reals));
+    EXPECT_EQ (wholes, std::size (RecordTable::wholes));
+    EXPECT_EQ (flags, std::size (RecordTable::flags));
 }
 
 TEST (PresetRecord, FreshRecordCarriesTheTableDefaults)
@@ -22,23 +100,12 @@ TEST (PresetRecord, FreshRecordCarriesTheTableDefaults)
     const PresetRecord r;
     EXPECT_EQ (r.name, "First Light Pad");
     EXPECT_EQ (r.category, "Ambient Pads");
-    EXPECT_FLOAT_EQ (r.veylith, 0.35f);
-    EXPECT_FLOAT_EQ (r.air, 0.5f);
-    EXPECT_TRUE (r.chorus);
-    EXPECT_FALSE (r.ensemble);
-    EXPECT_TRUE (r.reverb);
-    EXPECT_EQ (r.seed, 1);
-    EXPECT_EQ (r.osc2WaveType, 2);
-    EXPECT_FLOAT_EQ (r.oscMix, 0.52f);
-    EXPECT_FLOAT_EQ (r.gain, 0.78f);
-    EXPECT_FLOAT_EQ (r.attack, 1.35f);
-    EXPECT_FLOAT_EQ (r.release, 3.2f);
-    EXPECT_FLOAT_EQ (r.cutoff, 3200.0f);
-    EXPECT_EQ (r.filterSlope, 1);
-    EXPECT_EQ (r.unisonVoices, 4);
-    EXPECT_EQ (r.lfo1Target, 4);
-    EXPECT_FLOAT_EQ (r.auraRate, 0.045f);
-    EXPECT_FLOAT_EQ (r.voiceVariation, 0.12f);
+    EXPECT_EQ (r.seed, RecordTable::seedDefault);
+    EXPECT_EQ (r.osc2Coarse, RecordTable::coarseDefault);
+
+    for (const auto& row : RecordTable::reals)    EXPECT_EQ (r.*row.field, row.defaultValue) << row.name;
+    for (const auto& row : RecordTable::wholes)   EXPECT_EQ (r.*row.field, row.defaultValue) << row.name;
+    for (const auto& row : RecordTable::flags)    EXPECT_EQ (r.*row.field, row.defaultValue) << row.name;
 }
 
 TEST (PresetRecord, FieldListHasNinetyTwoFieldsInRecordOrder)
@@ -57,7 +124,7 @@ TEST (PresetRecord, FieldListHasNinetyTwoFieldsInRecordOrder)
 
 TEST (PresetRecord, SanitiseLeavesAFreshRecordUnchangedAndIsIdempotent)
 {
-    EXPECT_TRUE (identicalRecords (sanitised ({}), PresetRecord {}));
+    EXPECT_TRUE (identicalRecords (sanitisedByTheCode ({}), PresetRecord {}));
 
     PresetRecord dirty;
     forEachPresetField (dirty, [] (const char*, auto& field)
@@ -68,64 +135,39 @@ TEST (PresetRecord, SanitiseLeavesAFreshRecordUnchangedAndIsIdempotent)
         else if constexpr (std::is_same_v<T, bool>)    field = true;
     });
 
-    const auto once = sanitised (dirty);
-    EXPECT_TRUE (identicalRecords (sanitised (once), once));
+    const auto once = sanitisedByTheCode (dirty);
+    EXPECT_TRUE (identicalRecords (sanitisedByTheCode (once), once));
 }
 
-TEST (PresetRecord, SanitiseReplacesNonFiniteFloatsWithTheirFallbacks)
+TEST (PresetRecord, SanitiseHoldsEveryFieldToItsTableRangeAndFallback)
 {
-    for (auto bad : { notANumber, inf, -inf, -notANumber })
+    // One field at a time, so a wrong range or fallback names its field, and nothing else may move. A range
+    // loosened in the code (an LFO rate let up to 1e30, say) would reach the engine unchecked.
+    for (const auto& row : RecordTable::reals)
     {
-        PresetRecord r;
-        r.air = bad; r.tone = bad; r.attack = bad; r.cutoff = bad; r.oscMix = bad;
-        sanitise (r);
-        EXPECT_FLOAT_EQ (r.air, 0.1f);          // not the default
-        EXPECT_FLOAT_EQ (r.tone, 0.5f);
-        EXPECT_FLOAT_EQ (r.attack, 1.35f);
-        EXPECT_FLOAT_EQ (r.cutoff, 3200.0f);
-        EXPECT_FLOAT_EQ (r.oscMix, 0.52f);
-    }
-}
-
-TEST (PresetRecord, SanitiseClampsToTheRanges)
-{
-    struct Case { float PresetRecord::* field; float in, out; };
-    const Case cases[] = {
-        { &PresetRecord::cutoff, -5.0f, 20.0f },          { &PresetRecord::cutoff, 1e9f, 20000.0f },
-        { &PresetRecord::attack, 0.0f, 0.005f },          { &PresetRecord::release, 100.0f, 9.0f },
-        { &PresetRecord::sustain, 0.0f, 0.02f },          { &PresetRecord::glideTime, 1.0f, 0.4f },
-        { &PresetRecord::whiteNoiseMix, 1.0f, 0.09f },    { &PresetRecord::pinkNoiseMix, 1.0f, 0.12f },
-        { &PresetRecord::reverbMix, 1.0f, 0.72f },        { &PresetRecord::delayFeedback, 1.0f, 0.92f },
-        { &PresetRecord::delayMix, 1.0f, 0.5f },          { &PresetRecord::delayTime, 0.0f, 0.01f },
-        { &PresetRecord::filterDrive, 5.0f, 2.0f },       { &PresetRecord::pulseWidth, 0.0f, 0.05f },
-        { &PresetRecord::pulseWidth, 1.0f, 0.95f },       { &PresetRecord::resonance, 0.0f, 0.01f },
-        { &PresetRecord::resonance, 1.0f, 0.95f },        { &PresetRecord::lfo1Rate, 0.0f, 0.001f },
-        { &PresetRecord::lfo1Rate, 50.0f, 20.0f },        { &PresetRecord::chorusRate, 10.0f, 4.0f },
-        { &PresetRecord::unisonSpread, 100.0f, 48.0f },   { &PresetRecord::auraRate, 2.0f, 1.0f },
-        { &PresetRecord::noiseFilterCutoff, 0.0f, 20.0f },
-    };
-
-    for (const auto& c : cases)
-    {
-        PresetRecord r;
-        r.*c.field = c.in;
-        EXPECT_FLOAT_EQ (sanitised (r).*c.field, c.out) << "input " << c.in;
+        for (const auto value : probesFor (row))
+        {
+            PresetRecord record;
+            record.*row.field = value;
+            EXPECT_EQ (firstDifference (sanitisedByTheCode (record), sanitised (record)), "") << row.name << " = " << value;
+        }
     }
 
-    struct IntCase { int PresetRecord::* field; int in, out; };
-    const IntCase intCases[] = {
-        { &PresetRecord::unisonVoices, 0, 1 },   { &PresetRecord::unisonVoices, 17, 16 },
-        { &PresetRecord::lfo1Target, -1, 0 },    { &PresetRecord::lfo1Target, 99, 15 },
-        { &PresetRecord::filterMode, 3, 2 },     { &PresetRecord::filterModel, 2, 1 },
-        { &PresetRecord::filterSlope, -1, 0 },   { &PresetRecord::waveType, 7, 4 },
-        { &PresetRecord::auraCharacter, 9, 3 },
-    };
-
-    for (const auto& c : intCases)
+    for (const auto& row : RecordTable::wholes)
     {
-        PresetRecord r;
-        r.*c.field = c.in;
-        EXPECT_EQ (sanitised (r).*c.field, c.out) << "input " << c.in;
+        for (const auto value : probesFor (row))
+        {
+            PresetRecord record;
+            record.*row.field = value;
+            EXPECT_EQ (firstDifference (sanitisedByTheCode (record), sanitised (record)), "") << row.name << " = " << value;
+        }
+    }
+
+    for (const auto& row : RecordTable::flags)
+    {
+        PresetRecord record;
+        record.*row.field = ! row.defaultValue;
+        EXPECT_EQ (sanitisedByTheCode (record).*row.field, row.alwaysOff ? false : ! row.defaultValue) << row.name;
     }
 }
 
@@ -164,7 +206,7 @@ TEST (PresetRecord, CoarseTuneSnapsToTheNearestStep)
     {
         PresetRecord r;
         r.osc2Coarse = in;
-        EXPECT_EQ (sanitised (r).osc2Coarse, out) << "coarse " << in;
+        EXPECT_EQ (sanitisedByTheCode (r).osc2Coarse, out) << "coarse " << in;
     }
 
     EXPECT_EQ (snapCoarseTune (3.5f), 0);     // the tie between 0 and +7 goes to 0
@@ -187,7 +229,7 @@ TEST (PresetRecord, OscMixNarrowsByTheSnappedCoarseStep)
         PresetRecord r;
         r.oscMix = c.mix;
         r.osc2Coarse = c.coarse;
-        EXPECT_FLOAT_EQ (sanitised (r).oscMix, c.out) << "mix " << c.mix << " coarse " << c.coarse;
+        EXPECT_FLOAT_EQ (sanitisedByTheCode (r).oscMix, c.out) << "mix " << c.mix << " coarse " << c.coarse;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 #include "EnvelopeCurves.h"
+#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -107,30 +108,24 @@ TEST (Parameters, LayoutListsTheTwentySevenInOrderWithTheirDefaults)
 {
     ProcessorFixture f;
     const auto& parameters = f.processor.getParameters();
-    ASSERT_EQ (parameters.size(), numParams);
+    ASSERT_EQ (parameters.size(), ParameterTable::size);
+    ASSERT_EQ (numParams, ParameterTable::size);
 
-    const char* names[] = { "Veylith", "Drift", "Tone", "Motion", "Depth", "Width", "Space", "Air", "Warmth",
-                            "Attack", "Decay", "Sustain", "Release", "Output", "Chorus Amount", "Ensemble Amount",
-                            "Dimension Amount", "Reverb Amount", "Sparkle Amount", "Glow Amount", "Infinite",
-                            "Breathe", "Chorus", "Ensemble", "Dimension", "Reverb", "Quenra Mode" };
-
-    // Defaults as the host sees them: JUCE snaps float defaults onto the 0.001 grid.
-    const float defaults[] = { 0.35f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.495f, 0.457f, 0.857f, 0.591f,
-                               0.718f, 0.36f, 0.3f, 0.26f, 0.46f, 0.22f, 0.28f, 0, 0, 1, 0, 0, 1, 0 };
-
-    for (int i = 0; i < numParams; ++i)
+    for (int i = 0; i < ParameterTable::size; ++i)
     {
+        const auto& row = ParameterTable::rows[i];
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
         ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->getParameterID(), parameterId ((Param) i));
-        EXPECT_EQ (p->getName (100), names[i]);
-        EXPECT_NEAR (p->getDefaultValue(), defaults[i], 1.0e-6f) << names[i];
+        EXPECT_EQ (p->getParameterID(), juce::String (row.id));
+        EXPECT_STREQ (parameterId ((Param) i), row.id);
+        EXPECT_EQ (p->getName (100), row.name);
+        EXPECT_NEAR (p->getDefaultValue(), ParameterTable::defaultAsHeld (row), 1.0e-6f) << row.id;
         EXPECT_EQ (p->getLabel(), "");
 
-        if (i < (int) Param::infinite)
-            EXPECT_FLOAT_EQ (p->getNormalisableRange().interval, 0.001f);
+        if (row.isSwitch)
+            EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr) << row.id;
         else
-            EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr);
+            EXPECT_FLOAT_EQ (p->getNormalisableRange().interval, 0.001f) << row.id;
     }
 }
 

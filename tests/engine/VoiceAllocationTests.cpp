@@ -2,10 +2,85 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace
 {
     juce::MidiMessage on (int note, int channel = 1, int velocity = 100)   { return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity); }
     juce::MidiMessage off (int note, int channel = 1)                      { return juce::MidiMessage::noteOff (channel, note); }
+
+    /** What a note start takes from the engine's generator, replayed draw by draw in the order it makes them:
+        six layer phases; for each of the sixteen unison voices two phases and one float left unused; the
+        voice's own seed; the texture phase and one double left unused; the random offset; the seven
+        variations; the drift value and target. */
+    struct NoteStartDraws
+    {
+        std::array<double, 6> layerPhases {};
+        std::array<double, 16> osc1Phases {}, osc2Phases {};
+        juce::uint32 voiceSeed = 0;
+        double texturePhase = 0.0;
+        float randomOffset = 0, pitchOffsetCents = 0, panOffset = 0, cutoffOffset = 0, attackFactor = 0,
+              releaseFactor = 0, auraPhaseOffset = 0, auraRateOffset = 0, driftValue = 0, driftTarget = 0;
+    };
+
+    NoteStartDraws replayNoteStart (juce::Random& random, float voiceVariation)
+    {
+        constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+        NoteStartDraws d;
+
+        for (auto& phase : d.layerPhases)
+            phase = twoPi * random.nextDouble();
+
+        for (size_t i = 0; i < 16; ++i)
+        {
+            d.osc1Phases[i] = twoPi * random.nextDouble();
+            d.osc2Phases[i] = twoPi * random.nextDouble();
+            random.nextFloat();
+        }
+
+        d.voiceSeed = (juce::uint32) (random.nextInt (2147483646) + 1);
+        d.texturePhase = twoPi * random.nextDouble();
+        random.nextDouble();
+        d.randomOffset = 2.0f * random.nextFloat() - 1.0f;
+
+        const auto m = voiceVariation;
+        const auto r = [&random] { return 2.0f * random.nextFloat() - 1.0f; };
+        d.pitchOffsetCents = r() * (5.0f * m + 0.5f);
+        d.panOffset = r() * (0.1f * m + 0.01f);
+        d.cutoffOffset = r() * (0.055f * m + 0.005f);
+        d.attackFactor = 1.0f + r() * (0.12f * m + 0.015f);
+        d.releaseFactor = 1.0f + r() * (0.16f * m + 0.02f);
+        d.auraPhaseOffset = r() * (0.24f * m + 0.02f);
+        d.auraRateOffset = r() * (0.18f * m + 0.01f);
+        d.driftValue = r();
+        d.driftTarget = r();
+        return d;
+    }
+
+    void expectDrawn (const Voice& v, const NoteStartDraws& d)
+    {
+        for (size_t i = 0; i < d.layerPhases.size(); ++i)
+            EXPECT_DOUBLE_EQ (v.layerPhases[i], d.layerPhases[i]) << "layer " << i;
+
+        for (size_t i = 0; i < d.osc1Phases.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ (v.osc1Phases[i], d.osc1Phases[i]) << "unison " << i;
+            EXPECT_DOUBLE_EQ (v.osc2Phases[i], d.osc2Phases[i]) << "unison " << i;
+        }
+
+        EXPECT_EQ (v.voiceSeed, d.voiceSeed);
+        EXPECT_DOUBLE_EQ (v.texturePhase, d.texturePhase);
+        EXPECT_FLOAT_EQ (v.randomOffset, d.randomOffset);
+        EXPECT_FLOAT_EQ (v.pitchOffsetCents, d.pitchOffsetCents);
+        EXPECT_FLOAT_EQ (v.panOffset, d.panOffset);
+        EXPECT_FLOAT_EQ (v.cutoffOffset, d.cutoffOffset);
+        EXPECT_FLOAT_EQ (v.attackFactor, d.attackFactor);
+        EXPECT_FLOAT_EQ (v.releaseFactor, d.releaseFactor);
+        EXPECT_FLOAT_EQ (v.auraPhaseOffset, d.auraPhaseOffset);
+        EXPECT_FLOAT_EQ (v.auraRateOffset, d.auraRateOffset);
+        EXPECT_FLOAT_EQ (v.driftValue, d.driftValue);
+        EXPECT_FLOAT_EQ (v.driftTarget, d.driftTarget);
+    }
 }
 
 TEST (VoiceStart, PitchAndVelocityFollowTheNote)
@@ -27,44 +102,28 @@ TEST (VoiceStart, PitchAndVelocityFollowTheNote)
     EXPECT_FLOAT_EQ (f.voice (1).velocity, 64.0f / 127.0f);
 }
 
-TEST (VoiceStart, SeedOneGivesTheSameVariationsEveryTime)
+TEST (VoiceStart, VariationsReplayThePresetsSeedDrawByDraw)
 {
     ProcessorFixture f;
 
-    for (int run = 0; run < 2; ++run)
+    // The same preset and notes give the same voices each time; the second note of a pair starts where the
+    // first one's draws ended, so it shows that a note start takes exactly its draws and no more.
+    for (const juce::int64 seed : { 1LL, 1LL, -1LL, 0x123456789ALL })
     {
-        f.apply (PresetRecord {});
-        f.block ({ on (60) }, 0);
-        const auto& v = f.voice (0);
+        PresetRecord record;
+        record.seed = seed;
+        record.voiceVariation = seed == 1 ? 0.12f : 0.7f;
+        f.apply (record);
 
-        EXPECT_NEAR (v.layerPhases[0], 0.000562854805, 1.0e-9);
-        EXPECT_NEAR (v.layerPhases[1], 4.59899745, 1.0e-7);
-        EXPECT_NEAR (v.osc1Phases[0], 1.94789809, 1.0e-7);
-        EXPECT_NEAR (v.osc2Phases[0], 5.93985065, 1.0e-7);
-        EXPECT_EQ (v.voiceSeed, 1889855605u);
-        EXPECT_NEAR (v.texturePhase, 5.03859412, 1.0e-7);
-        EXPECT_NEAR (v.randomOffset, -0.481649518f, 1.0e-6f);
-        EXPECT_NEAR (v.pitchOffsetCents, -0.9915604f, 1.0e-6f);
-        EXPECT_NEAR (v.panOffset, 0.0106787859f, 1.0e-7f);
-        EXPECT_NEAR (v.cutoffOffset, -0.00656291004f, 1.0e-7f);
-        EXPECT_NEAR (v.attackFactor, 1.0226903f, 1.0e-6f);
-        EXPECT_NEAR (v.releaseFactor, 1.007074f, 1.0e-6f);
-        EXPECT_NEAR (v.auraPhaseOffset, 0.0133231096f, 1.0e-7f);
-        EXPECT_NEAR (v.auraRateOffset, -0.0291585494f, 1.0e-7f);
-        EXPECT_NEAR (v.driftValue, -0.0743127465f, 1.0e-6f);
-        EXPECT_NEAR (v.driftTarget, -0.495016634f, 1.0e-6f);
+        juce::Random replay (seed);
 
-        // The second note shows that exactly 67 values were drawn for the first.
-        f.block ({ on (62) }, 0);
-        EXPECT_NEAR (f.voice (1).layerPhases[0], 5.9512329, 1.0e-6);
+        for (int note : { 60, 62 })
+        {
+            SCOPED_TRACE ("seed " + juce::String (seed) + ", note " + juce::String (note));
+            f.block ({ on (note) }, 0);
+            expectDrawn (f.voice (note == 60 ? 0 : 1), replayNoteStart (replay, record.voiceVariation));
+        }
     }
-
-    PresetRecord negative;
-    negative.seed = -1;
-    f.apply (negative);
-    f.block ({ on (60) }, 0);
-    EXPECT_NEAR (f.voice (0).layerPhases[0], 6.28262245, 1.0e-6);
-    EXPECT_EQ (f.voice (0).voiceSeed, 366086266u);
 }
 
 TEST (VoiceStart, FixedUnisonPhasesSpreadAcrossTheWidth)

@@ -425,6 +425,10 @@ TEST (VoiceRender, SparkleSoundsOnlyWhenAsked)
         Rig rig (record, 48000.0);
         auto& engine = rig.engine();
 
+        // The sparkle's own stream as at construction, not from the clock: about one reading in a thousand
+        // schedules no event loud enough within the four seconds.
+        engine.sparkleSeed = SynthEngine::sparkleSeedStart;
+
         float loudest = 0.0f;
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer notes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StateBlockFraming.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /*  Loads the built Veylith.vst3 the way a DAW does and plays it block by block. */
@@ -103,13 +105,5 @@ public:
     }
 
     /** The plug-in's own block ends at its zero byte; the host wrapper's private data follows it. */
-    static juce::String ownXmlOf (const juce::MemoryBlock& state)
-    {
-        const auto* bytes = static_cast<const char*> (state.getData());
-        if (state.getSize() < 9 || std::memcmp (bytes, "VC2!", 4) != 0)
-            return {};
-
-        const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
-        return juce::String::fromUTF8 (bytes + 8, (int) length);
-    }
+    static juce::String ownXmlOf (const juce::MemoryBlock& state)   { return StateBlockFraming::textOf (state); }
 };

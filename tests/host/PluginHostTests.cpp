@@ -1,4 +1,7 @@
+#include "HostileXml.h"
+#include "ParameterTable.h"
 #include "PluginHost.h"
+#include "StateBlockFraming.h"
 
 #include <gtest/gtest.h>
 
@@ -46,36 +49,21 @@ TEST (PluginHost, ExposesTheTwentySevenParametersInOrder)
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
 
-    struct Expected { const char* id; const char* name; float defaultValue; bool isSwitch; };
-    const Expected expected[] = {
-        { "veylith", "Veylith", 0.35f, false },  { "drift", "Drift", 0.25f, false },  { "tone", "Tone", 0.5f, false },
-        { "motion", "Motion", 0.5f, false },     { "depth", "Depth", 0.5f, false },   { "width", "Width", 0.5f, false },
-        { "space", "Space", 0.5f, false },       { "air", "Air", 0.5f, false },       { "warmth", "Warmth", 0.5f, false },
-        { "attack", "Attack", 0.495f, false },   { "decay", "Decay", 0.457f, false }, { "sustain", "Sustain", 0.857f, false },
-        { "release", "Release", 0.591f, false }, { "output", "Output", 0.718f, false },
-        { "chorusAmount", "Chorus Amount", 0.36f, false },       { "ensembleAmount", "Ensemble Amount", 0.3f, false },
-        { "dimensionAmount", "Dimension Amount", 0.26f, false }, { "reverbAmount", "Reverb Amount", 0.46f, false },
-        { "sparkleAmount", "Sparkle Amount", 0.22f, false },     { "glowAmount", "Glow Amount", 0.28f, false },
-        { "infinite", "Infinite", 0.0f, true },  { "breathe", "Breathe", 0.0f, true }, { "chorus", "Chorus", 1.0f, true },
-        { "ensemble", "Ensemble", 0.0f, true },  { "dimension", "Dimension", 0.0f, true }, { "reverb", "Reverb", 1.0f, true },
-        { "quenraMode", "Quenra Mode", 0.0f, true },
-    };
-
     const auto& parameters = plugin->getParameters();
-    ASSERT_GE (parameters.size(), 27);
+    ASSERT_GE (parameters.size(), ParameterTable::size);
 
-    for (int i = 0; i < 27; ++i)
+    for (int i = 0; i < ParameterTable::size; ++i)
     {
-        const auto& e = expected[i];
+        const auto& row = ParameterTable::rows[i];
         auto* p = parameters[i];
-        SCOPED_TRACE (e.id);
+        SCOPED_TRACE (row.id);
 
-        EXPECT_EQ (p->getName (100), e.name);
-        EXPECT_NEAR (p->getDefaultValue(), e.defaultValue, 1.0e-6f);
-        EXPECT_EQ (p->getNumSteps() == 2, e.isSwitch);
+        EXPECT_EQ (p->getName (100), row.name);
+        EXPECT_NEAR (p->getDefaultValue(), ParameterTable::defaultAsHeld (row), 1.0e-6f);
+        EXPECT_EQ (p->getNumSteps() == 2, row.isSwitch);
 
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-            EXPECT_EQ ((juce::uint32) hosted->getParameterID().getLargeIntValue(), PluginHost::vst3IdOf (e.id));
+            EXPECT_EQ ((juce::uint32) hosted->getParameterID().getLargeIntValue(), PluginHost::vst3IdOf (row.id));
         else
             ADD_FAILURE() << "not a hosted parameter";
     }
@@ -157,19 +145,14 @@ TEST (PluginHost, RestoringAnotherSoundMidTailCutsCleanlyToTheNewSound)
     ASSERT_NE (plugin, nullptr);
 
     // Save a block on a different factory preset, by index only.
-    const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters factoryPresetIndex=\"40\"/>";
-    juce::MemoryOutputStream block;
-    block.write ("VC2!", 4);
-    block.writeInt ((int) text.getNumBytesAsUTF8());
-    block.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    block.writeByte (0);
+    const auto block = StateBlockFraming::frame (StateBlockFraming::xmlHeader() + "<Parameters factoryPresetIndex=\"40\"/>");
 
     juce::MidiBuffer chord;
     for (int n : { 48, 60, 67 })
         chord.addEvent (juce::MidiMessage::noteOn (1, n, (juce::uint8) 110), 0);
     PluginHost::render (*plugin, 50, chord);
 
-    PluginHost::restoreComponentState (*plugin, block.getMemoryBlock());
+    PluginHost::restoreComponentState (*plugin, block);
     const auto afterChange = PluginHost::render (*plugin, 1);
     EXPECT_TRUE (allFinite (afterChange));
     EXPECT_EQ (afterChange.getMagnitude (0, afterChange.getNumSamples()), 0.0f);
@@ -184,29 +167,19 @@ TEST (PluginHost, MalformedStateBlocksLeaveTheSoundAsItWas)
     ASSERT_NE (plugin, nullptr);
     const auto before = PluginHost::ownXmlOf (PluginHost::stateOf (*plugin));
 
-    auto blockWith = [] (const char* magic, int length, const juce::String& text)
-    {
-        juce::MemoryOutputStream out;
-        out.write (magic, 4);
-        out.writeInt (length);
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    };
-
-    const juce::String deep = juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000);
-    const juce::String bomb = "<?xml version=\"1.0\"?><!DOCTYPE P [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                              "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><Parameters factoryPresetIndex=\"&c;\"/>";
+    using StateBlockFraming::frame;
+    const auto deep = HostileXml::deepNesting();
+    const auto bomb = HostileXml::entityBomb ("Parameters", "factoryPresetIndex");
     const juce::String other = "<Foo factoryPresetIndex=\"3\"/>";
 
     const juce::MemoryBlock blocks[] = {
-        blockWith ("XXXX", (int) other.getNumBytesAsUTF8(), other),
-        blockWith ("VC2!", 0, other),
-        blockWith ("VC2!", -1, other),
-        blockWith ("VC2!", 9, "not xml at all"),
-        blockWith ("VC2!", (int) other.getNumBytesAsUTF8(), other),
-        blockWith ("VC2!", (int) deep.getNumBytesAsUTF8(), deep),
-        blockWith ("VC2!", (int) bomb.getNumBytesAsUTF8(), bomb),
+        frame (other, {}, "XXXX"),
+        frame (other, 0),
+        frame (other, -1),
+        frame ("not xml at all", 9),
+        frame (other),
+        frame (deep),
+        frame (bomb),
         juce::MemoryBlock ("VC", 2),
     };
 

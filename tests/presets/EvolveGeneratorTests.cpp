@@ -1,5 +1,8 @@
 #include "EvolveGenerator.h"
 #include "InspireGenerator.h"
+#include "PresetRecordTable.h"
+#include "QuenraReset.h"
+#include "RecordComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +61,6 @@ namespace
         starts.push_back (user);
         return starts;
     }
-
-    bool sameField (float a, float b)   { return a == b; }
-    template <typename T> bool sameField (const T& a, const T& b)   { return a == b; }
 
     juce::String nameOf (float PresetRecord::* member)
     {
@@ -343,19 +343,10 @@ TEST (EvolveGenerator, QuenraVoicingResetsTheResultAndNeverFlipsOrChangesTheAura
         {
             const auto result = evolved (start, seed, true);
 
-            for (auto macro : { result.veylith, result.drift, result.tone, result.motion, result.depth, result.width,
-                                result.space, result.air, result.warmth })
-                EXPECT_EQ (macro, 0.5f);
-
-            for (auto amount : { result.chorusAmount, result.ensembleAmount, result.dimensionAmount,
-                                 result.reverbAmount, result.sparkleAmount, result.glowAmount })
-                EXPECT_EQ (amount, 0.0f);
-
-            EXPECT_FALSE (result.ensemble || result.dimension || result.infinite || result.breathe);
+            EXPECT_EQ (QuenraReset::firstFieldNotReset (result), "") << result.name;
             EXPECT_EQ (result.chorus, start.chorus);
             EXPECT_EQ (result.reverb, start.reverb);
             EXPECT_EQ (result.auraCharacter, start.auraCharacter);
-            EXPECT_EQ (result.auraRate, 0.018f);
             EXPECT_EQ (result.harmonicTilt, start.harmonicTilt);
             EXPECT_EQ (result.env2Rate, start.env2Rate);
             EXPECT_EQ (result.seed, start.seed);
@@ -419,12 +410,7 @@ TEST (EvolveGenerator, LongChainsStayPlayableSounds)
                 EXPECT_TRUE (record.osc2Coarse == -12 || record.osc2Coarse == 0 || record.osc2Coarse == 7);
                 EXPECT_TRUE (record.oscMix >= 0.18f && record.oscMix <= (record.osc2Coarse == -12 ? 0.72f : 0.68f));
 
-                auto sanitised = record;
-                sanitise (sanitised);
-                forEachPresetFieldPair (record, sanitised, [&record] (const char* id, const auto& a, const auto& b)
-                {
-                    EXPECT_TRUE (sameField (a, b)) << record.name << " " << id;
-                });
+                EXPECT_EQ (firstDifference (record, RecordTable::sanitised (record)), "") << record.name;
             }
         }
     }

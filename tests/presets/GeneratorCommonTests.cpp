@@ -1,4 +1,6 @@
 #include "GeneratorCommon.h"
+#include "QuenraReset.h"
+#include "RecordComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +18,6 @@ namespace
 
         return random;
     }
-
-    const std::vector<juce::String> resetFields {
-        "veylith", "drift", "tone", "motion", "depth", "width", "space", "air", "warmth",
-        "chorusAmount", "ensembleAmount", "dimensionAmount", "reverbAmount", "sparkleAmount", "glowAmount",
-        "infinite", "breathe", "ensemble", "dimension",
-        "auraAmount", "auraMorph", "auraRate", "harmonicGlowAmount", "airTextureAmount", "env2Amount", "env3Amount",
-        "internalMotion1", "internalMotion2", "internalMotion3", "slowDriftAmount", "voiceVariation"
-    };
 }
 
 TEST (GeneratorCommon, EachDrawingOperationAdvancesTheGeneratorByExactlyOneDraw)
@@ -157,28 +151,17 @@ TEST (GeneratorCommon, QuenraResetNeutralisesOnlyItsFieldsAndIsIdempotent)
     auto reset = original;
     applyQuenraReset (reset);
 
-    EXPECT_EQ (reset.veylith, 0.5f);
-    EXPECT_EQ (reset.warmth, 0.5f);
-    EXPECT_EQ (reset.glowAmount, 0.0f);
-    EXPECT_EQ (reset.auraRate, 0.018f);
-    EXPECT_EQ (reset.voiceVariation, 0.0f);
-    EXPECT_FALSE (reset.ensemble);
-    EXPECT_FALSE (reset.dimension);
-    EXPECT_FALSE (reset.infinite);
+    EXPECT_EQ (QuenraReset::firstFieldNotReset (reset), "");
     EXPECT_TRUE (reset.chorus);
     EXPECT_TRUE (reset.reverb);
 
     // Every reset field held a value the reset does not write, so each must have changed; nothing else may.
     forEachPresetFieldPair (original, reset, [] (const char* id, const auto& before, const auto& after)
     {
-        const auto isReset = std::find (resetFields.begin(), resetFields.end(), juce::String (id)) != resetFields.end();
-        EXPECT_EQ (before == after, ! isReset) << id;
+        EXPECT_EQ (sameField (before, after), ! QuenraReset::writes (id)) << id;
     });
 
     auto twice = reset;
     applyQuenraReset (twice);
-    forEachPresetFieldPair (reset, twice, [] (const char* id, const auto& once, const auto& again)
-    {
-        EXPECT_TRUE (once == again) << id;
-    });
+    EXPECT_EQ (firstDifference (reset, twice), "");
 }

@@ -1,5 +1,8 @@
 #include "InspireGenerator.h"
 #include "InspireTables.h"
+#include "PresetRecordTable.h"
+#include "QuenraReset.h"
+#include "RecordComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -191,9 +194,6 @@ namespace
             }
         }
     }
-
-    bool sameField (float a, float b)   { return a == b; }
-    template <typename T> bool sameField (const T& a, const T& b)   { return a == b; }
 }
 
 TEST (InspireGenerator, ReproducesTheReferenceVectors)
@@ -299,12 +299,7 @@ TEST (InspireGenerator, EveryResultKeepsTheFixedSettingsAndTheTuningRule)
             }
 
             // The record invariants hold as generated: sanitising changes nothing.
-            auto sanitised = r;
-            sanitise (sanitised);
-            forEachPresetFieldPair (r, sanitised, [&r] (const char* id, const auto& a, const auto& b)
-            {
-                EXPECT_TRUE (sameField (a, b)) << r.name << " " << id;
-            });
+            EXPECT_EQ (firstDifference (r, RecordTable::sanitised (r)), "") << r.name;
         }, 600);
     }
 }
@@ -446,30 +441,17 @@ TEST (InspireGenerator, WideMotionAndBassAtmospheresFollowTheirSwitchRules)
 
 TEST (InspireGenerator, QuenraVoicingResetsTheResultWithoutChangingWhatWasDrawn)
 {
-    const juce::StringArray resetFields { "veylith", "drift", "tone", "motion", "depth", "width", "space", "air",
-                                          "warmth", "chorusAmount", "ensembleAmount", "dimensionAmount",
-                                          "reverbAmount", "sparkleAmount", "glowAmount", "ensemble", "dimension",
-                                          "auraAmount", "auraMorph", "auraRate", "harmonicGlowAmount",
-                                          "airTextureAmount", "env2Amount", "env3Amount", "internalMotion1",
-                                          "internalMotion2", "internalMotion3", "slowDriftAmount", "voiceVariation" };
-
-    forManyRecords (true, [&resetFields] (const PresetRecord& r, const juce::String& requested, juce::int64 seed)
+    forManyRecords (true, [] (const PresetRecord& r, const juce::String& requested, juce::int64 seed)
     {
         int counter = 1;
         const auto plain = generateInspiredPreset (requested, seed, counter, false);
 
-        EXPECT_EQ (r.veylith, 0.5f);
-        EXPECT_EQ (r.warmth, 0.5f);
-        EXPECT_EQ (r.chorusAmount, 0.0f);
-        EXPECT_EQ (r.glowAmount, 0.0f);
-        EXPECT_FALSE (r.ensemble || r.dimension);
+        EXPECT_EQ (QuenraReset::firstFieldNotReset (r), "") << r.name;
         EXPECT_TRUE (r.chorus && r.reverb);
-        EXPECT_EQ (r.auraRate, 0.018f);
-        EXPECT_EQ (r.voiceVariation, 0.0f);
 
         forEachPresetFieldPair (r, plain, [&] (const char* id, const auto& quenra, const auto& off)
         {
-            EXPECT_TRUE (resetFields.contains (id) || sameField (quenra, off)) << r.name << " " << id;
+            EXPECT_TRUE (QuenraReset::writes (id) || sameField (quenra, off)) << r.name << " " << id;
         });
     }, 300);
 }

@@ -1,3 +1,4 @@
+#include "PresetRecordTable.h"
 #include "PresetXml.h"
 #include "RecordComparison.h"
 #include "UntrustedXml.h"
@@ -18,12 +19,6 @@ namespace
     {
         auto xml = parseUntrustedXml (text);
         return presetFromValueTree (xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree());
-    }
-
-    PresetRecord sanitised (PresetRecord record)
-    {
-        sanitise (record);
-        return record;
     }
 
     double fieldAsNumber (const PresetRecord& record, const juce::String& id)
@@ -123,7 +118,7 @@ TEST (PresetXml, AnyRecordReadsBackAsItsSanitisedSelf)
         record.category = trial % 2 == 0 ? "Dark Space" : "";
 
         const auto readBack = throughText (toSingleLineText (record));
-        ASSERT_EQ (firstDifference (readBack, sanitised (record)), "") << "trial " << trial;
+        ASSERT_EQ (firstDifference (readBack, RecordTable::sanitised (record)), "") << "trial " << trial;
     }
 }
 

@@ -1,4 +1,6 @@
 #include "GeneratorCommon.h"
+#include "QuenraReset.h"
+#include "RecordComparison.h"
 #include "VeylithAudioProcessor.h"
 #include "TestSupport.h"
 
@@ -19,9 +21,6 @@ namespace
     {
         processor.getParameterState().getParameter (id)->setValueNotifyingHost (on ? 1.0f : 0.0f);
     }
-
-    bool sameField (float a, float b)   { return a == b; }
-    template <typename T> bool sameField (const T& a, const T& b)   { return a == b; }
 }
 
 TEST (ProcessorGenerators, InspireAndEvolveShareOneNumberingFromOne)
@@ -56,10 +55,7 @@ TEST (ProcessorGenerators, GeneratingChangesNeitherTheCurrentSoundNorTheParamete
     processor.evolvePreset();
 
     const auto after = processor.captureCurrentPreset();
-    forEachPresetFieldPair (before, after, [] (const char* id, const auto& a, const auto& b)
-    {
-        EXPECT_TRUE (sameField (a, b)) << id;
-    });
+    EXPECT_EQ (firstDifference (before, after), "");
     EXPECT_EQ (processor.getCurrentPresetName(), "Coal Pad");
     EXPECT_EQ (processor.getCurrentPresetIndex(), -1);
 }
@@ -77,11 +73,7 @@ TEST (ProcessorGenerators, TheQuenraSwitchNeutralisesWhatBothGeneratorsMake)
 
     for (const auto& result : { processor.inspirePreset ("Wide Motion"), processor.evolvePreset() })
     {
-        EXPECT_EQ (result.veylith, 0.5f) << result.name;
-        EXPECT_EQ (result.warmth, 0.5f) << result.name;
-        EXPECT_EQ (result.chorusAmount, 0.0f) << result.name;
-        EXPECT_FALSE (result.ensemble || result.dimension) << result.name;
-        EXPECT_EQ (result.auraRate, 0.018f) << result.name;
+        EXPECT_EQ (QuenraReset::firstFieldNotReset (result), "") << result.name;
     }
 
     setSwitch (processor, "quenraMode", false);

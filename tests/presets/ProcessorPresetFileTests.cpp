@@ -1,4 +1,5 @@
 #include "Favourites.h"
+#include "HostileXml.h"
 #include "RecordComparison.h"
 #include "ScratchFiles.h"
 #include "TestSupport.h"
@@ -19,6 +20,15 @@ namespace
               name (p.getCurrentPresetName()), category (p.getCurrentPresetCategory()),
               userNames (p.getPresetNamesForCategory ("User")), count (p.getNumPresets())
         {
+        }
+
+        /** For a check made where no test assertion reaches, such as a forked child. */
+        bool matches (VeylithAudioProcessor& p) const
+        {
+            return firstDifference (p.getCurrentPreset(), preset).isEmpty() && p.getCurrentPresetIndex() == index
+                && p.isCurrentPresetFactory() == factory && p.getCurrentPresetName() == name
+                && p.getCurrentPresetCategory() == category && p.getPresetNamesForCategory ("User") == userNames
+                && p.getNumPresets() == count;
         }
 
         void expectUnchanged (VeylithAudioProcessor& p) const
@@ -103,10 +113,8 @@ TEST (ProcessorPresetFiles, HostileFilesInTheFolderDoNotStopTheProcessor)
     PresetRecord good;
     good.name = "Good";
     ASSERT_TRUE (UserPresetFolder::writePresetFile (good, folder.getChildFile ("good.vypreset")));
-    folder.getChildFile ("bomb.vypreset").replaceWithText (
-        "<!DOCTYPE VEYLITH_PRESET [ <!ENTITY a \"aaaaaaaaaa\"> <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> "
-        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]><VEYLITH_PRESET name=\"&c;\"/>");
-    folder.getChildFile ("deep.vypreset").replaceWithText (juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000));
+    folder.getChildFile ("bomb.vypreset").replaceWithText (HostileXml::entityBomb ("VEYLITH_PRESET", "name"));
+    folder.getChildFile ("deep.vypreset").replaceWithText (HostileXml::deepNesting());
     folder.getChildFile ("..vypreset").replaceWithText ("<VEYLITH_PRESET name=\"../../escape\"/>");
     folder.getChildFile ("line\nbreak.vypreset").replaceWithText ("<VEYLITH_PRESET name=\"X&#10;F:Cloud Memory\"/>");
     juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("zero.vypreset"), false);
@@ -207,22 +215,32 @@ TEST (ProcessorPresetFiles, AFailedSaveLeavesListsSoundAndTheOldFileAlone)
         EXPECT_FALSE (processor.saveUserPresetFile (target, "Brand New", "User"));
     }
 
-    // A read-only folder stops only users without the power to override it.
-    if (::geteuid() != 0)
-    {
-        const auto folder = processor.getPresetFolder();
-        folder.setReadOnly (true);
-        EXPECT_FALSE (processor.saveUserPresetFile (target, "Keep", "User"));
-        EXPECT_FALSE (processor.saveUserPresetFile (folder.getChildFile ("New.vypreset"), "Brand New", "User"));
-        folder.setReadOnly (false);
-    }
-
     EXPECT_FALSE (processor.saveUserPresetFile ({}, "Nowhere", "User"));
     EXPECT_FALSE (processor.saveUserPresetFile (processor.getPresetFolder().getChildFile ("missing/x.vypreset"), "Nowhere", "User"));
 
     before.expectUnchanged (processor);
     EXPECT_EQ (target.loadFileAsString(), oldContent);
     EXPECT_EQ (processor.getPresetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    // A folder the user may not write into: neither replacing a file nor adding one gets through, and the
+    // processor stays as it was.
+    const auto folder = processor.getPresetFolder();
+    folder.setReadOnly (true);
+    const auto refused = asUserWhoCannotWrite (folder, [&]
+    {
+        return ! processor.saveUserPresetFile (target, "Keep", "User")
+            && ! processor.saveUserPresetFile (folder.getChildFile ("New.vypreset"), "Brand New", "User")
+            && before.matches (processor);
+    });
+    folder.setReadOnly (false);
+
+    EXPECT_EQ (target.loadFileAsString(), oldContent);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    if (! refused.has_value())
+        GTEST_SKIP() << "no user here who cannot write the preset folder, so the read-only case is not tried";
+
+    EXPECT_TRUE (*refused) << "a save into a read-only folder got through or changed the processor";
 }
 
 TEST (ProcessorPresetFiles, FavouritesFollowTheCurrentPresetAndItsKind)
@@ -287,9 +305,23 @@ TEST (ProcessorPresetFiles, WithoutAnApplicationDataFolderEverythingStaysInMemor
     EXPECT_EQ (processor.getCurrentPresetName(), "First Light Pad");
     EXPECT_EQ (processor.getNumPresets(), 64);
 
-    EXPECT_TRUE (processor.toggleCurrentPresetFavourite());
-    EXPECT_TRUE (processor.isCurrentPresetFavourite());
-    EXPECT_FALSE (processor.saveUserPresetFile (processor.getPresetFolder().getChildFile ("x.vypreset"), "x", {}));
+    // A target inside this test's own folder: were the save not refused for want of a preset folder, it would
+    // land there and show, rather than at the file-system root.
+    const auto target = home.getFolder().getChildFile ("x.vypreset");
+    EXPECT_FALSE (processor.saveUserPresetFile (target, "x", {}));
+    EXPECT_FALSE (target.exists());
+
+    // A favourite is kept in memory only. Were it written after all, its file would be built on the missing
+    // folder, at the file-system root, so the toggle runs as a user who cannot write there.
+    const auto keptInMemory = asUserWhoCannotWrite (juce::File ("/"), [&]
+    {
+        return processor.toggleCurrentPresetFavourite() && processor.isCurrentPresetFavourite();
+    });
+
+    if (! keptInMemory.has_value())
+        GTEST_SKIP() << "no user here who cannot write the file-system root, so the favourite toggle is not tried";
+
+    EXPECT_TRUE (*keptInMemory);
     EXPECT_FALSE (juce::File ("/Favourites.txt").exists());
     EXPECT_FALSE (juce::File ("/x.vypreset").exists());
 }

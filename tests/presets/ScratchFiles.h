@@ -3,7 +3,12 @@
 #include <juce_core/juce_core.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 /** A fresh folder in the temporary directory, removed with everything in it when the object goes. */
@@ -65,3 +70,55 @@ private:
     rlimit previous {};
     void (*previousHandler) (int) = nullptr;
 };
+
+/*  Runs `attempt` in a process that may not write into `folder`, and gives back whether the attempt's checks
+    held; nothing when no such process can be had here (the caller then skips, saying why). Permissions stop no
+    root process, so under root the attempt runs in a forked child that first gives up root for the
+    unprivileged user "nobody". The child can only report one flag, so the attempt returns true when everything
+    it checked held, and a child that dies counts as false. */
+inline std::optional<bool> asUserWhoCannotWrite (const juce::File& folder, const std::function<bool()>& attempt)
+{
+    const auto path = folder.getFullPathName().toStdString();
+
+    if (::geteuid() != 0)
+    {
+        if (::access (path.c_str(), W_OK) == 0)
+            return std::nullopt;
+
+        return attempt();
+    }
+
+    const auto* nobody = ::getpwnam ("nobody");
+
+    if (nobody == nullptr)
+        return std::nullopt;
+
+    const auto uid = nobody->pw_uid;
+    const auto gid = nobody->pw_gid;
+    constexpr int held = 0, broken = 1, unavailable = 2;
+
+    const auto child = ::fork();
+
+    if (child < 0)
+        return std::nullopt;
+
+    if (child == 0)
+    {
+        // _exit, not exit: the child must not run the parent's destructors or flush its buffers a second time.
+        if (::setgroups (0, nullptr) != 0 || ::setgid (gid) != 0 || ::setuid (uid) != 0
+             || ::access (path.c_str(), W_OK) == 0)
+            ::_exit (unavailable);
+
+        ::_exit (attempt() ? held : broken);
+    }
+
+    int status = 0;
+
+    if (::waitpid (child, &status, 0) != child)
+        return std::nullopt;
+
+    if (WIFEXITED (status) && WEXITSTATUS (status) == unavailable)
+        return std::nullopt;
+
+    return WIFEXITED (status) && WEXITSTATUS (status) == held;
+}

@@ -1,5 +1,7 @@
+#include "HostileXml.h"
 #include "RecordComparison.h"
 #include "StateBlock.h"
+#include "StateBlockFraming.h"
 #include "TestSupport.h"
 #include "VeylithAudioProcessor.h"
 
@@ -21,28 +23,15 @@ namespace
         processor.setStateInformation (block.getData(), (int) block.getSize());
     }
 
-    /** "VC2!", the length field (the text's byte count unless given), the text, a zero byte. */
-    juce::MemoryBlock frame (const juce::String& text, std::optional<juce::int32> lengthField = {})
-    {
-        juce::MemoryOutputStream out;
-        out.write ("VC2!", 4);
-        out.writeInt (lengthField.value_or ((juce::int32) text.getNumBytesAsUTF8()));
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
-
-    juce::String textOf (const juce::MemoryBlock& block)
-    {
-        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
-    }
+    using StateBlockFraming::frame;
+    using StateBlockFraming::textOf;
 
     std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
     {
         return juce::parseXML (textOf (block));
     }
 
-    juce::String header() { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> "; }
+    juce::String header()   { return StateBlockFraming::xmlHeader(); }
 
     float parameter (VeylithAudioProcessor& p, const char* id)   { return p.getFloatParameter (id, -1.0f); }
 
@@ -197,6 +186,7 @@ TEST (StateBlock, WithoutACapturedSoundTheStoredIndexSelectsAPreset)
 
     struct Case { const char* index; const char* expectedName; int expectedIndex; bool factory; };
     const Case cases[] = {
+        { "0",    "First Light Pad", 0,  true },
         { "5",    "Pastel Orbit",   5,   true },
         { "63",   "Pressure Halo",  63,  true },
         { " +38", "Tidal Chords",   38,  true },
@@ -271,11 +261,6 @@ TEST (StateBlock, BlocksWithoutTheFormAreIgnored)
     auto* malformedBytes = static_cast<char*> (malformed.getData());
     *std::find (malformedBytes, malformedBytes + malformed.getSize(), '?') = '\xc9';
 
-    const auto deep = juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000);
-    const juce::String entityBomb =
-        "<!DOCTYPE Parameters [ <!ENTITY a \"aaaaaaaaaa\"> <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> "
-        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]><Parameters factoryPresetIndex=\"5\" x=\"&c;\"/>";
-
     const juce::MemoryBlock blocks[] = {
         {},
         juce::MemoryBlock ("VC2!\x05\0\0\0", 8),
@@ -286,8 +271,8 @@ TEST (StateBlock, BlocksWithoutTheFormAreIgnored)
         frame ("factoryPresetIndex=5"),
         frame (header() + "<Foo factoryPresetIndex=\"5\"/>"),
         frame (header() + "<Parameters factoryPresetIndex=\"5\">"),
-        frame (header() + entityBomb),
-        frame (header() + "<Parameters factoryPresetIndex=\"5\">" + deep + "</Parameters>"),
+        frame (HostileXml::entityBomb ("Parameters", "factoryPresetIndex")),
+        frame (header() + "<Parameters factoryPresetIndex=\"5\">" + HostileXml::deepNesting() + "</Parameters>"),
         frame (header() + "<Parameters factoryPresetIndex=\"5\"/>", 20),   // the length cuts the text short
         malformed,
         frame (header() + "<Parameters factoryPresetIndex=\"5\"><PARAM id=\"attack\" value=\"0.1\" value=\"0.9\"/></Parameters>"),
@@ -328,8 +313,7 @@ TEST (StateBlock, ALengthFieldBeyondTheDataIsCutToTheData)
 
     // A host that keeps its own data after the block, and a length field that claims more than there is.
     auto lying = block;
-    juce::ByteOrder::littleEndianInt (lying.getData());
-    static_cast<juce::uint32*> (lying.getData())[1] = (juce::uint32) block.getSize() + 1000;
+    StateBlockFraming::setLengthField (lying, (juce::uint32) block.getSize() + 1000);
     block.append ("\0\0\0\0\0\0\0\0JUCEPrivateData", 23);
 
     for (const auto& b : { block, lying })

@@ -1,3 +1,4 @@
+#include "HostileXml.h"
 #include "UntrustedXml.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +53,7 @@ TEST (UntrustedXml, NestingUpToTheLimitIsParsedAndOneLevelMoreIsRefused)
 
 TEST (UntrustedXml, HostileDocumentsAreRefusedBeforeParsing)
 {
-    const juce::String bomb = R"(<?xml version="1.0"?><!DOCTYPE VEYLITH_PRESET [ <!ENTITY a "aaaaaaaaaa">)"
-                              R"( <!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"> <!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"> ]>)"
-                              R"(<VEYLITH_PRESET name="&b;"/>)";
+    const auto bomb = HostileXml::entityBomb ("VEYLITH_PRESET", "name");
 
     const juce::String fiftyMegabytes = "<VEYLITH_PRESET name=\"" + juce::String::repeatedString ("a", 50 << 20) + "\"/>";
 

@@ -1,3 +1,4 @@
+#include "HostileXml.h"
 #include "PresetXml.h"
 #include "RecordComparison.h"
 #include "ScratchFiles.h"
@@ -51,35 +52,41 @@ TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
     ScratchFolder scratch;
     const auto notAFolder = scratch.write ("home-is-a-file", "x");
 
-    // An empty HOME makes JUCE resolve the folder at the file-system root.
-    juce::StringArray homes { notAFolder.getFullPathName(), scratch.get().getChildFile ("missing/home").getFullPathName() };
+    const auto nothingUsable = []
+    {
+        return UserPresetFolder::getPath() == juce::File()
+            && UserPresetFolder::locate() == juce::File()
+            && UserPresetFolder::scan (UserPresetFolder::locate()).isEmpty()
+            && UserPresetFolder::proposedFileFor (UserPresetFolder::getPath(), "Pad") == juce::File();
+    };
 
-    if (! juce::File ("/.config").exists())
-        homes.add ({});
-
-    for (const auto& home : homes)
+    for (const auto& home : { notAFolder.getFullPathName(), scratch.get().getChildFile ("missing/home").getFullPathName() })
     {
         const ScopedHome scopedHome (home);
-        EXPECT_EQ (UserPresetFolder::getPath(), juce::File()) << home;
-        EXPECT_EQ (UserPresetFolder::locate(), juce::File()) << home;
-        EXPECT_TRUE (UserPresetFolder::scan (UserPresetFolder::locate()).isEmpty());
-        EXPECT_EQ (UserPresetFolder::proposedFileFor (UserPresetFolder::getPath(), "Pad"), juce::File());
+        EXPECT_TRUE (nothingUsable()) << home;
     }
 
+    EXPECT_EQ (scratch.listNames(), juce::StringArray { "home-is-a-file" });
+
+    // An empty HOME makes JUCE resolve the folder at the file-system root. Should the folder be made after
+    // all, it must not be there, so this runs as a user who cannot write the root.
+    if (juce::File ("/.config").exists())
+        GTEST_SKIP() << "/.config exists here, so an empty HOME names a usable folder";
+
+    const ScopedHome emptyHome ({});
+    const auto atTheRoot = asUserWhoCannotWrite (juce::File ("/"), nothingUsable);
+
+    if (! atTheRoot.has_value())
+        GTEST_SKIP() << "no user here who cannot write the file-system root, so an empty HOME is not tried";
+
+    EXPECT_TRUE (*atTheRoot) << "an empty HOME gave a preset folder";
     EXPECT_FALSE (juce::File ("/.config/Talvik Vurezar").exists());
     EXPECT_FALSE (juce::File ("/Talvik Vurezar").exists());
-    EXPECT_EQ (scratch.listNames(), juce::StringArray { "home-is-a-file" });
 }
 
 TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
 {
     ScratchFolder scratch;
-    const auto deep = juce::String::repeatedString ("<a>", 10000) + juce::String::repeatedString ("</a>", 10000);
-    const juce::String entityBomb =
-        "<?xml version=\"1.0\"?><!DOCTYPE VEYLITH_PRESET [ <!ENTITY a \"aaaaaaaaaa\"> "
-        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"> <!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"> ]>"
-        "<VEYLITH_PRESET name=\"&b;\"/>";
-
     scratch.write ("b.vypreset", presetText ("name=\"Bravo\" category=\"Dark Space\""));
     scratch.write ("A.VYPRESET", presetText ("name=\"Alpha\""));
     scratch.write ("c.vypreset", presetText ("name=\"\" category=\"\""));
@@ -89,8 +96,8 @@ TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
     scratch.write ("f.vypreset", presetText ("name=\"Lower\"", "veylith_preset"));
     scratch.write ("g.vypreset", presetText ("name=\"Other\"", "PRESET"));
     scratch.write ("h.vypreset", "not xml at all");
-    scratch.write ("i.vypreset", entityBomb);
-    scratch.write ("j.vypreset", deep);
+    scratch.write ("i.vypreset", HostileXml::entityBomb ("VEYLITH_PRESET", "name"));
+    scratch.write ("j.vypreset", HostileXml::deepNesting());
     scratch.write ("k.vypreset", {});
     scratch.write ("l.txt", presetText ("name=\"Wrong Extension\""));
     scratch.get().getChildFile ("m.vypreset").createDirectory();
