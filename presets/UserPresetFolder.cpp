@@ -96,7 +96,7 @@ std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& 
         return std::nullopt;
 
     if (record->name.isEmpty())
-        record->name = file.getFileNameWithoutExtension();
+        record->name = cleanPresetText (file.getFileNameWithoutExtension());
 
     if (record->category.isEmpty())
         record->category = "User";

@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "StateBlock.h"
 #include "VeylithAudioProcessor.h"
 
 #include <memory>
@@ -44,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
+
+    if (! StateBlock::read (saved.getData(), (int) saved.getSize(), "Parameters").has_value())
+        invariantBroken ("the plug-in saved a block that it refuses");
     processor->setStateInformation (saved.getData(), (int) saved.getSize());
 
     juce::MemoryBlock savedAgain;

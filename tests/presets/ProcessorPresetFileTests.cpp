@@ -1,4 +1,5 @@
 #include "Favourites.h"
+#include "PresetXml.h"
 #include "RecordComparison.h"
 #include "ScratchFiles.h"
 #include "TestSupport.h"
@@ -75,6 +76,30 @@ TEST (ProcessorPresetFiles, SavingWritesTheCurrentSoundAndMakesItTheCurrentUserP
     ASSERT_TRUE (processor.saveUserPresetFile (folder.getChildFile ("Loud.VYPRESET"), "Loud", {}));
     EXPECT_TRUE (folder.getChildFile ("Loud.VYPRESET").existsAsFile());
     EXPECT_EQ (processor.getCurrentPresetIndex(), 65);
+}
+
+TEST (ProcessorPresetFiles, ANameThatXmlCannotCarryIsSavedAsTheNameItReadsBackAs)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+    const auto folder = processor.getPresetFolder();
+
+    // A control character, a lone surrogate's bytes, and far more characters than a name keeps.
+    const auto name = juce::String::fromUTF8 ("Bell\x01Pad \xed\xa0\x80") + juce::String::repeatedString ("x", 1000);
+    ASSERT_TRUE (processor.saveUserPresetFile (folder.getChildFile ("Odd.vypreset"), name, "Cat\x02"));
+
+    const auto written = UserPresetFolder::readPresetFile (folder.getChildFile ("Odd.vypreset"));
+    ASSERT_TRUE (written.has_value());
+    EXPECT_EQ (firstDifference (*written, processor.getCurrentPreset()), juce::String());
+    EXPECT_EQ (processor.getCurrentPresetName(), written->name);
+    EXPECT_EQ (written->name.length(), maxPresetTextLength);
+    EXPECT_TRUE (written->name.startsWith (juce::String::fromUTF8 ("Bell\xef\xbf\xbdPad \xef\xbf\xbd")));
+    EXPECT_EQ (written->category, juce::String::fromUTF8 ("Cat\xef\xbf\xbd"));
+
+    // A file whose name attribute is empty is listed under its file name, cleaned the same way.
+    const auto unnamed = folder.getChildFile (juce::String::fromUTF8 ("Tab\x01Name.vypreset"));
+    unnamed.replaceWithText ("<VEYLITH_PRESET name=\"\"/>");
+    EXPECT_EQ (UserPresetFolder::readPresetFile (unnamed)->name, juce::String::fromUTF8 ("Tab\xef\xbf\xbdName"));
 }
 
 TEST (ProcessorPresetFiles, SavedPresetsAreFoundByTheNextInstance)
