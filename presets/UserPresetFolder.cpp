@@ -50,16 +50,26 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return presets;
 
-    auto files = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension);
-
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+    // Ordered by name with letter case ignored, then exactly; each name is folded once, not at every comparison.
+    struct Entry
     {
-        const auto byName = a.getFileName().compareIgnoreCase (b.getFileName());
-        return byName != 0 ? byName < 0 : a.getFileName().compare (b.getFileName()) < 0;
+        juce::String folded, name;
+        juce::File file;
+    };
+
+    std::vector<Entry> entries;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension))
+        entries.push_back ({ file.getFileName().toUpperCase(), file.getFileName(), file });
+
+    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
+    {
+        const auto byFolded = a.folded.compare (b.folded);
+        return byFolded != 0 ? byFolded < 0 : a.name.compare (b.name) < 0;
     });
 
-    for (const auto& file : files)
-        if (const auto record = readPresetFile (file))
+    for (const auto& entry : entries)
+        if (const auto record = readPresetFile (entry.file))
             presets.add (*record);
 
     return presets;
@@ -67,18 +77,15 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
 
 std::optional<PresetRecord> UserPresetFolder::parsePresetText (const juce::String& text)
 {
-    const auto xml = parseUntrustedXml (text);
+    // A preset is the document element's attributes alone, so the check that every text from outside passes
+    // hands them over and JUCE's parser is not needed: the scan at start-up reads thousands of files.
+    UntrustedXml::DocumentElement element;
 
-    // Refused by the hardened reader, not XML, or another root element (letter case counts).
-    if (xml == nullptr || xml->getTagName() != presetElementName)
+    // Refused by the hardened reader, or another root element (letter case counts).
+    if (findReasonToRefuseXml (text, &element) != nullptr || element.name != presetElementName)
         return std::nullopt;
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
-
-    if (! tree.isValid() || tree.getType().toString() != presetElementName)
-        return std::nullopt;
-
-    return presetFromValueTree (tree);
+    return presetFromAttributes (element.attributes);
 }
 
 std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& file)
