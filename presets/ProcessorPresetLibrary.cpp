@@ -168,7 +168,8 @@ bool VeylithAudioProcessor::toggleCurrentPresetFavourite()
     const auto key = Favourites::keyFor (currentPresetName, currentPresetIsFactory);
     const auto added = Favourites::toggle (favourites, key);
 
-    // Merged with the file, so marks another instance wrote since we read it are kept.
-    Favourites::save (getFavouritesFile(), favourites, key);
+    // Only this key changes in the file, so marks other instances set or removed since we read it stay as
+    // they are. A failed write is not reported: the mark in memory stands and the file stays whole.
+    Favourites::writeToggle (getFavouritesFile(), key, added);
     return added;
 }

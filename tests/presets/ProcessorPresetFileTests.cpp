@@ -292,11 +292,29 @@ TEST (ProcessorPresetFiles, TwoInstancesKeepEachOthersFavourites)
     second.selectPresetByIndex (9);
     EXPECT_TRUE (second.toggleCurrentPresetFavourite());
 
-    EXPECT_EQ (second.getFavouritesFile().loadFileAsString(), "F:Black Nebula\r\nF:Cloud Memory");
+    EXPECT_EQ (second.getFavouritesFile().loadFileAsString(), "F:Cloud Memory\r\nF:Black Nebula");
 
     VeylithAudioProcessor third;
     EXPECT_TRUE (third.isFavourite ("Cloud Memory", true));
     EXPECT_TRUE (third.isFavourite ("Black Nebula", true));
+
+    // A mark the other instance removed does not come back with this instance's next toggle.
+    second.selectPresetByIndex (2);
+    EXPECT_FALSE (second.isCurrentPresetFavourite());   // this instance never saw it
+    third.selectPresetByIndex (2);
+    EXPECT_FALSE (third.toggleCurrentPresetFavourite());
+    first.selectPresetByIndex (5);
+    EXPECT_TRUE (first.toggleCurrentPresetFavourite());
+    EXPECT_EQ (first.getFavouritesFile().loadFileAsString(), "F:Black Nebula\r\nF:Pastel Orbit");
+
+    // A file that cannot be read whole keeps its marks; the toggle stands in memory.
+    const auto file = first.getFavouritesFile();
+    const auto huge = juce::String::repeatedString ("F:Cloud Memory\n", (int) Favourites::maxFileBytes / 15 + 1);
+    file.replaceWithText (huge, false, false, "\n");
+    first.selectPresetByIndex (7);
+    EXPECT_TRUE (first.toggleCurrentPresetFavourite());
+    EXPECT_TRUE (first.isCurrentPresetFavourite());
+    EXPECT_EQ (file.getSize(), (juce::int64) huge.getNumBytesAsUTF8());
 }
 
 TEST (ProcessorPresetFiles, WithoutAnApplicationDataFolderEverythingStaysInMemory)
