@@ -82,9 +82,15 @@ namespace
     {
         juce::ValueTree kept (type);
 
-        for (auto* name : { StateBlock::presetIndexAttribute, StateBlock::presetIsFactoryAttribute, StateBlock::versionAttribute })
-            if (const auto* value = stored.getPropertyPointer (name))
-                kept.setProperty (name, *value, nullptr);
+        // In their stored order: the next save sets each one anew where it stands.
+        for (int i = 0; i < stored.getNumProperties(); ++i)
+        {
+            const auto name = stored.getPropertyName (i);
+
+            for (auto* bookkeeping : { StateBlock::presetIndexAttribute, StateBlock::presetIsFactoryAttribute, StateBlock::versionAttribute })
+                if (name == juce::Identifier (bookkeeping))
+                    kept.setProperty (name, stored.getProperty (name), nullptr);
+        }
 
         for (const auto& child : stored)
         {

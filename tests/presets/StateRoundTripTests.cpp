@@ -152,5 +152,6 @@ TEST (StateRoundTrip, EveryAcceptedBlockSavesABlockThatRestoresTheSameSound)
 
         reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
         EXPECT_EQ (differenceBetween (soundOf (reloaded), soundOf (restored)), juce::String());
+        EXPECT_EQ (stateOf (reloaded), saved);
     }
 }
