@@ -162,6 +162,30 @@ TEST (HostileHost, AComponentStateWithCraftedPrivateDataRestoresThePluginsOwnSou
     }
 }
 
+TEST (HostileHost, ANonFiniteOutputLevelFromTheHostPlaysAtTheDefaultLevel)
+{
+    // Same chord in two instances, one of them given a NaN for its output level; noise differs between
+    // instances, so the levels are compared loosely: the fault played 28 dB quieter (-36 dB against -8 dB).
+    auto rmsOfChord = [] (bool pushNaN)
+    {
+        auto plugin = PluginHost::load();
+
+        if (plugin == nullptr)
+            return 0.0f;
+
+        if (pushNaN)
+            PluginHost::findParameter (*plugin, "Output")->setValue (std::numeric_limits<float>::quiet_NaN());
+
+        return levelOf (playChord (*plugin, 100));
+    };
+
+    const auto atDefault = rmsOfChord (false);
+    const auto withNaN = rmsOfChord (true);
+    ASSERT_GT (atDefault, 1.0e-4f);
+    ASSERT_TRUE (std::isfinite (withNaN));
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (withNaN / atDefault), 0.0f, 3.0f);
+}
+
 //==============================================================================
 namespace
 {
