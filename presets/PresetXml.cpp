@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
-#include <limits>
 #include <type_traits>
 
 namespace
@@ -154,7 +154,7 @@ juce::ValueTree presetToValueTree (const PresetRecord& record)
 
 namespace
 {
-    /** The record's field names in field order, counted once. */
+    /** The record's field names in field order, listed once for every reader. */
     struct FieldNames
     {
         FieldNames()

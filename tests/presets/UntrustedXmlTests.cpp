@@ -92,3 +92,67 @@ TEST (UntrustedXml, HostileDocumentsAreRefusedBeforeParsing)
     EXPECT_STREQ (findReasonToRefuseXml (bomb), "it declares a DTD or entities");
     EXPECT_STREQ (findReasonToRefuseXml (fiftyMegabytes), "it is larger than any document we write");
 }
+
+TEST (UntrustedXml, TheOnePassCheckFindsDeclarationsAndBadBytesWhereverTheyStand)
+{
+    const struct { const char* what; const char* text; const char* reason; } refused[] = {
+        { "declaration in CDATA",               "<a><![CDATA[ <!DocType a> ]]></a>",       "it declares a DTD or entities" },
+        { "declaration in an instruction",      "<?pi <!ENTITY x 'y'> ?><a/>",             "it declares a DTD or entities" },
+        { "declaration after the root",         "<a/> <!doctype a>",                       "it declares a DTD or entities" },
+        { "bad byte in a comment",              "<a><!-- \xff --></a>",                    "it is not valid UTF-8" },
+        { "bad byte after the root",            "<a/>\xc3",                                "it is not valid UTF-8" },
+        { "character beyond U+10FFFF",          "<a b=\"\xf4\x90\x80\x80\"/>",             "it is not valid UTF-8" },
+        { "five-byte sequence",                 "<a>\xf8\x88\x80\x80\x80</a>",             "it is not valid UTF-8" },
+        { "instruction ending at its own '?>'", "<?><a name=\"x\"/>",                      "it has an unterminated processing instruction" },
+    };
+
+    for (const auto& c : refused)
+        EXPECT_STREQ (findReasonToRefuseXml (juce::String::fromUTF8 (c.text)), c.reason) << c.what;
+
+    // What JUCE's own validity check lets through passes here too; the readers of names replace it.
+    for (const auto* text : { "<a b=\"\xc1\x81\"/>", "<a b=\"\xed\xa0\x80\"/>", "<a>\xf0\x9f\x8e\xb9</a>" })
+        EXPECT_EQ (findReasonToRefuseXml (juce::String::fromUTF8 (text)), nullptr) << text;
+}
+
+TEST (UntrustedXml, BytesPassExactlyWhenJucesValidityCheckPassesThem)
+{
+    // Random runs of bytes, mostly beyond ASCII, inside a comment where nothing else can refuse them.
+    juce::Random random (0x5eed);
+    const juce::uint8 alphabet[] = { 'a', ' ', 0x80, 0x8f, 0x90, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xed, 0xef,
+                                     0xf0, 0xf4, 0xf5, 0xf7, 0xf8, 0xfb, 0xfc, 0xff };
+
+    for (int trial = 0; trial < 20000; ++trial)
+    {
+        std::string bytes;
+
+        for (int i = random.nextInt (7); --i >= 0;)
+            bytes += (char) alphabet[random.nextInt ((int) std::size (alphabet))];
+
+        const auto text = juce::String::fromUTF8 (("<a><!--" + bytes + "--></a>").c_str());
+        const bool valid = juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) std::strlen (text.toRawUTF8()));
+        EXPECT_EQ (findReasonToRefuseXml (text) == nullptr, valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+    }
+}
+
+TEST (UntrustedXml, TheCheckHandsOverTheDocumentElementAsTheParserReadsIt)
+{
+    const auto text = juce::String::fromUTF8 ("<?xml version=\"1.0\"?>\n<!-- c -->\n<PRESET  a=\"1 &amp; 2\"\r\n b='&#x2605;&lt;&#10;'"
+                                              " c=\"\" d=\"caf\xc3\xa9 &QUOT;x&Quot;\"><child e=\"3\"/></PRESET>");
+    UntrustedXml::DocumentElement element;
+    ASSERT_EQ (findReasonToRefuseXml (text, &element), nullptr);
+    EXPECT_EQ (element.name, "PRESET");
+
+    const auto xml = parseUntrustedXml (text);
+    ASSERT_NE (xml, nullptr);
+    ASSERT_EQ ((int) element.attributes.size(), xml->getNumAttributes());
+
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+    {
+        const auto& attribute = element.attributes[(size_t) i];
+        EXPECT_EQ (juce::String (attribute.name.data(), attribute.name.size()), xml->getAttributeName (i));
+        EXPECT_EQ (UntrustedXml::decodeAttributeValue (attribute.value), xml->getAttributeValue (i)) << i;
+    }
+
+    findReasonToRefuseXml ("<x", &element);
+    EXPECT_TRUE (element.attributes.empty());
+}
