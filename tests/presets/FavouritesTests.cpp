@@ -140,7 +140,8 @@ TEST (Favourites, InstancesTogglingAtOnceKeepEveryMarkExactlyOnce)
 
             auto keys = Favourites::read (file);
             keys.sort (false);
-            EXPECT_EQ (keys, expected);
+            EXPECT_EQ (keys.size(), expected.size());
+            EXPECT_EQ (keys.joinIntoString ("|"), expected.joinIntoString ("|"));
             EXPECT_EQ (scratch.listNames(), juce::StringArray { Favourites::fileName });
         }
     }
