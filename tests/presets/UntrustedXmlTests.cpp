@@ -4,6 +4,12 @@
 
 namespace
 {
+    /** The bytes as they are, valid UTF-8 or not: JUCE's decoding constructors overrun on malformed bytes. */
+    juce::String bytesAsString (std::string_view bytes)
+    {
+        return { juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()) };
+    }
+
     juce::String nested (int levels, const juce::String& opening = "<a>", const juce::String& closing = "</a>")
     {
         juce::String text;
@@ -107,11 +113,11 @@ TEST (UntrustedXml, TheOnePassCheckFindsDeclarationsAndBadBytesWhereverTheyStand
     };
 
     for (const auto& c : refused)
-        EXPECT_STREQ (findReasonToRefuseXml (juce::String::fromUTF8 (c.text)), c.reason) << c.what;
+        EXPECT_STREQ (findReasonToRefuseXml (bytesAsString (c.text)), c.reason) << c.what;
 
     // What JUCE's own validity check lets through passes here too; the readers of names replace it.
     for (const auto* text : { "<a b=\"\xc1\x81\"/>", "<a b=\"\xed\xa0\x80\"/>", "<a>\xf0\x9f\x8e\xb9</a>" })
-        EXPECT_EQ (findReasonToRefuseXml (juce::String::fromUTF8 (text)), nullptr) << text;
+        EXPECT_EQ (findReasonToRefuseXml (bytesAsString (text)), nullptr) << text;
 }
 
 TEST (UntrustedXml, BytesPassExactlyWhenJucesValidityCheckPassesThem)
@@ -128,7 +134,7 @@ TEST (UntrustedXml, BytesPassExactlyWhenJucesValidityCheckPassesThem)
         for (int i = random.nextInt (7); --i >= 0;)
             bytes += (char) alphabet[random.nextInt ((int) std::size (alphabet))];
 
-        const auto text = juce::String::fromUTF8 (("<a><!--" + bytes + "--></a>").c_str());
+        const auto text = bytesAsString ("<a><!--" + bytes + "--></a>");
         const bool valid = juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) std::strlen (text.toRawUTF8()));
         EXPECT_EQ (findReasonToRefuseXml (text) == nullptr, valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
     }
