@@ -1,11 +1,7 @@
 #include "PresetXml.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <numeric>
-#include <optional>
 #include <type_traits>
 
 namespace
@@ -152,191 +148,35 @@ juce::ValueTree presetToValueTree (const PresetRecord& record)
     return tree;
 }
 
-namespace
-{
-    /** The record's field names in field order, listed once for every reader. */
-    struct FieldNames
-    {
-        FieldNames()
-        {
-            PresetRecord record;
-            forEachPresetField (record, [this] (const char* id, auto&) { names.push_back (id); });
-            identifiers.reserve (names.size());
-
-            for (const auto& name : names)
-                identifiers.emplace_back (juce::String (name.data(), name.size()));
-
-            byName.resize (names.size());
-            std::iota (byName.begin(), byName.end(), 0);
-            std::sort (byName.begin(), byName.end(), [this] (int a, int b) { return names[(size_t) a] < names[(size_t) b]; });
-        }
-
-        /** The position of the field of this name, or -1. The hint is tried first: our files list the fields in order. */
-        int indexOf (std::string_view name, int hint) const noexcept
-        {
-            if (hint >= 0 && (size_t) hint < names.size() && names[(size_t) hint] == name)
-                return hint;
-
-            const auto found = std::lower_bound (byName.begin(), byName.end(), name,
-                                                 [this] (int index, std::string_view n) { return names[(size_t) index] < n; });
-
-            return found != byName.end() && names[(size_t) *found] == name ? *found : -1;
-        }
-
-        std::vector<std::string_view> names;
-        std::vector<juce::Identifier> identifiers;   // made once: each one costs a look-up in JUCE's string pool
-        std::vector<int> byName;
-    };
-
-    const FieldNames& fieldNames()
-    {
-        static const FieldNames instance;
-        return instance;
-    }
-
-    /*  JUCE reads a number by copying up to 18 significant digits to strtod. For a plain decimal number with
-        digits on both sides of its point and no more significant digits than that, the copy is the number itself,
-        so any correctly rounded conversion gives the same double; our files write every number but the
-        smallest this way. Anything else gives nothing, and goes the long way. */
-    std::optional<double> readPlainDecimal (std::string_view text) noexcept
-    {
-        const auto* const start = text.data();
-        const auto* const end = start + text.size();
-        const auto* p = start + (text.substr (0, 1) == "-" ? 1 : 0);
-        const auto* const integerStart = p;
-        int significantDigits = 0;
-
-        for (; p != end && *p >= '0' && *p <= '9'; ++p)
-            if (significantDigits > 0 || *p != '0')
-                ++significantDigits;
-
-        if (p == integerStart || p == end || *p != '.')
-            return std::nullopt;
-
-        const auto* const fractionStart = ++p;
-
-        for (; p != end && *p >= '0' && *p <= '9'; ++p)
-            ++significantDigits;
-
-        if (p == fractionStart || p != end || significantDigits > 18)
-            return std::nullopt;
-
-        double value = 0.0;
-        std::from_chars (start, end, value);
-        return value;
-    }
-
-    template <typename Field>
-    void readField (const juce::var& value, Field& field)
-    {
-        if constexpr (std::is_same_v<Field, juce::String>)
-            field = cleanPresetText (value.toString());
-        else if constexpr (std::is_same_v<Field, float>)
-            field = readFloat (value);
-        else if constexpr (std::is_same_v<Field, juce::int64>)
-            field = readWholeNumber (value);
-        else if constexpr (std::is_same_v<Field, int>)
-            field = saturateToInt (readWholeNumber (value));
-        else
-            field = readSwitch (value);
-    }
-
-    /** The record from a fresh one whose fields, given by position, readGiven (index, field) sets when it has them. */
-    template <typename ReadGiven>
-    PresetRecord readRecord (ReadGiven&& readGiven)
-    {
-        PresetRecord record;
-        record.category = "User";
-        int index = 0;
-
-        forEachPresetField (record, [&readGiven, &index] (const char*, auto& field) { readGiven (index++, field); });
-
-        // Stored sounds never switch these on, whatever the text says.
-        record.infinite = false;
-        record.breathe = false;
-
-        sanitise (record);
-        return record;
-    }
-}
-
 PresetRecord presetFromValueTree (const juce::ValueTree& tree)
 {
-    const auto& fields = fieldNames();
+    PresetRecord record;
+    record.category = "User";
 
-    return readRecord ([&] (int index, auto& field)
+    forEachPresetField (record, [&tree] (const char* id, auto& field)
     {
-        if (const auto* value = tree.getPropertyPointer (fields.identifiers[(size_t) index]))
-            readField (*value, field);
-    });
-}
+        using Field = std::decay_t<decltype (field)>;
+        const auto* value = tree.getPropertyPointer (juce::Identifier (id));
 
-PresetRecord presetFromAttributes (const std::vector<UntrustedXml::Attribute>& attributes)
-{
-    // A value tree keeps every attribute and finds the first of a name.
-    const auto& fields = fieldNames();
-    std::vector<const UntrustedXml::Attribute*> given (fields.names.size());
-    std::vector<juce::var> binary (fields.names.size());
-
-    int next = 0;
-
-    for (const auto& attribute : attributes)
-    {
-        auto name = attribute.name;
-        juce::var binaryValue;
-
-        // JUCE's value trees turn an attribute "base64:x" whose value decodes into a binary property "x".
-        if (constexpr std::string_view binaryPrefix ("base64:"); name.substr (0, binaryPrefix.size()) == binaryPrefix)
-        {
-            juce::MemoryBlock data;
-
-            if (data.fromBase64Encoding (UntrustedXml::decodeAttributeValue (attribute.value)))
-            {
-                name.remove_prefix (binaryPrefix.size());
-                binaryValue = data;
-            }
-        }
-
-        const auto found = fields.indexOf (name, next);
-        const auto index = (size_t) found;
-        next = found + 1;
-
-        if (index < given.size() && given[index] == nullptr)
-        {
-            given[index] = &attribute;
-            binary[index] = binaryValue;
-        }
-    }
-
-    return readRecord ([&] (int index, auto& field)
-    {
-        const auto* attribute = given[(size_t) index];
-
-        if (attribute == nullptr)
+        if (value == nullptr)
             return;
 
-        const auto& text = attribute->value;
-
-        // Numbers are read straight from the text, which the closing quote ends, as the string JUCE's parser
-        // would make of them reads: that string is never built for the sixty-seven numbers of every file.
-        if constexpr (std::is_same_v<std::decay_t<decltype (field)>, float>)
-        {
-            if (binary[(size_t) index].isVoid() && text.find ('&') == std::string_view::npos)
-            {
-                if (const auto plain = readPlainDecimal (text))
-                {
-                    field = narrowToFloat (*plain);
-                    return;
-                }
-
-                auto number = juce::CharPointer_UTF8 (text.data());
-                field = narrowToFloat (juce::CharacterFunctions::readDoubleValue (number));
-                return;
-            }
-        }
-
-        readField (binary[(size_t) index].isVoid() ? juce::var (UntrustedXml::decodeAttributeValue (text))
-                                                   : binary[(size_t) index],
-                   field);
+        if constexpr (std::is_same_v<Field, juce::String>)
+            field = cleanPresetText (value->toString());
+        else if constexpr (std::is_same_v<Field, float>)
+            field = readFloat (*value);
+        else if constexpr (std::is_same_v<Field, juce::int64>)
+            field = readWholeNumber (*value);
+        else if constexpr (std::is_same_v<Field, int>)
+            field = saturateToInt (readWholeNumber (*value));
+        else
+            field = readSwitch (*value);
     });
+
+    // Stored sounds never switch these on, whatever the text says.
+    record.infinite = false;
+    record.breathe = false;
+
+    sanitise (record);
+    return record;
 }

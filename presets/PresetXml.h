@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PresetRecord.h"
-#include "UntrustedXml.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -29,10 +28,6 @@ juce::ValueTree presetToValueTree (const PresetRecord& record);
     are ignored. Whole numbers saturate at the ends of their range instead of wrapping; the name and category
     are cleaned (cleanPresetText). */
 PresetRecord presetFromValueTree (const juce::ValueTree& tree);
-
-/** The record that presetFromValueTree reads from the tree JUCE builds of an element with these attributes (the
-    attributes of an accepted text as UntrustedXml's check gives them), without building the tree. */
-PresetRecord presetFromAttributes (const std::vector<UntrustedXml::Attribute>& attributes);
 
 /** A whole number as the reader takes one from a property: leading white space, an optional sign, then digits up to
     the first non-digit (none gives 0), saturating at the ends of the 64-bit range; numbers held in memory convert

@@ -17,15 +17,7 @@ namespace
     constexpr const char* declarationReason = "it declares a DTD or entities";
 
     // The entities every XML document knows, as the parser names them after the '&'.
-    struct PredefinedEntity
-    {
-        std::string_view name;
-        char character;
-    };
-
-    constexpr PredefinedEntity predefinedEntities[] = {
-        { "amp;", '&' }, { "lt;", '<' }, { "gt;", '>' }, { "quot;", '"' }, { "apos;", '\'' }
-    };
+    constexpr std::string_view predefinedEntities[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
 
     char toLowerAscii (char c) noexcept   { return c >= 'A' && c <= 'Z' ? (char) (c + ('a' - 'A')) : c; }
 
@@ -47,12 +39,9 @@ namespace
     class Scanner
     {
     public:
-        Scanner (const char* start, const char* finish, UntrustedXml::DocumentElement* element) noexcept
-            : p (start), end (finish), documentElement (element)
-        {
-        }
+        Scanner (const char* start, const char* finish) noexcept : p (start), end (finish) {}
 
-        const char* findReason()
+        const char* findReason() noexcept
         {
             if (auto* reason = skipMisc())
                 return reason;
@@ -75,11 +64,6 @@ namespace
                 if (++elements > UntrustedXml::maxElements)
                     return "it has too many elements";
 
-                auto* element = elements == 1 ? documentElement : nullptr;
-
-                if (element != nullptr)
-                    element->name = name;
-
                 bool selfClosing = false;
 
                 for (;;)
@@ -89,9 +73,7 @@ namespace
                     if (startsWith ("/>"))  { p += 2; selfClosing = true; break; }
                     if (startsWith (">"))   { p += 1; break; }
 
-                    const auto attributeName = spaced ? readName() : std::string_view();
-
-                    if (attributeName.empty())
+                    if (! spaced || readName().empty())
                         return "it has a malformed start tag";
 
                     skipSpace();
@@ -100,16 +82,12 @@ namespace
                         return "it has an attribute without a value";
 
                     skipSpace();
-                    const auto* valueStart = p + 1;
 
                     if (auto* reason = skipQuotedValue())
                         return reason;
 
                     if (++attributes > UntrustedXml::maxAttributes)
                         return "it has too many attributes";
-
-                    if (element != nullptr)
-                        element->attributes.push_back ({ attributeName, { valueStart, (size_t) (p - 1 - valueStart) } });
                 }
 
                 if (selfClosing)
@@ -185,7 +163,6 @@ namespace
     private:
         const char* p;
         const char* const end;
-        UntrustedXml::DocumentElement* const documentElement;
 
         bool startsWith (std::string_view s) const noexcept
         {
@@ -404,11 +381,11 @@ namespace
                 return nullptr;
             }
 
-            for (const auto& entity : predefinedEntities)
+            for (const auto entity : predefinedEntities)
             {
-                if (startsWithIgnoringCase (entity.name))
+                if (startsWithIgnoringCase (entity))
                 {
-                    p += entity.name.size();
+                    p += entity.size();
                     return nullptr;
                 }
             }
@@ -418,61 +395,8 @@ namespace
     };
 }
 
-juce::String UntrustedXml::decodeAttributeValue (std::string_view value)
+const char* findReasonToRefuseXml (const juce::String& text)
 {
-    // The scan has checked every reference, so each one here is well formed and names a character.
-    juce::String result;
-    const auto* p = value.data();
-    const auto* const end = p + value.size();
-
-    while (p != end)
-    {
-        const auto* run = p;
-
-        while (p != end && *p != '&')
-            ++p;
-
-        if (p != run)
-            result.appendCharPointer (juce::CharPointer_UTF8 (run), juce::CharPointer_UTF8 (p));
-
-        if (p == end)
-            break;
-
-        ++p;
-
-        if (*p == '#')
-        {
-            const bool hex = p[1] == 'x' || p[1] == 'X';
-            p += hex ? 2 : 1;
-            juce::uint32 code = 0;
-
-            for (; *p != ';'; ++p)
-                code = code * (hex ? 16u : 10u) + (juce::uint32) juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (juce::uint8) *p);
-
-            result += (juce::juce_wchar) code;
-            ++p;
-            continue;
-        }
-
-        for (const auto& entity : predefinedEntities)
-        {
-            if (equalsIgnoringCase (p, entity.name))
-            {
-                result += entity.character;
-                p += entity.name.size();
-                break;
-            }
-        }
-    }
-
-    return result;
-}
-
-const char* findReasonToRefuseXml (const juce::String& text, UntrustedXml::DocumentElement* element)
-{
-    if (element != nullptr)
-        *element = {};
-
     // The bytes as they are stored: JUCE's own count decodes every character and miscounts malformed ones.
     const auto* bytes = text.toRawUTF8();
     const auto numBytes = std::strlen (bytes);
@@ -480,7 +404,7 @@ const char* findReasonToRefuseXml (const juce::String& text, UntrustedXml::Docum
     if (numBytes > (size_t) UntrustedXml::maxBytes)
         return "it is larger than any document we write";
 
-    return Scanner (bytes, bytes + numBytes, element).findReason();
+    return Scanner (bytes, bytes + numBytes).findReason();
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)

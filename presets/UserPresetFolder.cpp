@@ -77,15 +77,18 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
 
 std::optional<PresetRecord> UserPresetFolder::parsePresetText (const juce::String& text)
 {
-    // A preset is the document element's attributes alone, so the check that every text from outside passes
-    // hands them over and JUCE's parser is not needed: the scan at start-up reads thousands of files.
-    UntrustedXml::DocumentElement element;
+    const auto xml = parseUntrustedXml (text);
 
-    // Refused by the hardened reader, or another root element (letter case counts).
-    if (findReasonToRefuseXml (text, &element) != nullptr || element.name != presetElementName)
+    // Refused by the hardened reader, not XML, or another root element (letter case counts).
+    if (xml == nullptr || xml->getTagName() != presetElementName)
         return std::nullopt;
 
-    return presetFromAttributes (element.attributes);
+    const auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid() || tree.getType().toString() != presetElementName)
+        return std::nullopt;
+
+    return presetFromValueTree (tree);
 }
 
 std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& file)

@@ -139,26 +139,3 @@ TEST (UntrustedXml, BytesPassExactlyWhenJucesValidityCheckPassesThem)
         EXPECT_EQ (findReasonToRefuseXml (text) == nullptr, valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
     }
 }
-
-TEST (UntrustedXml, TheCheckHandsOverTheDocumentElementAsTheParserReadsIt)
-{
-    const auto text = juce::String::fromUTF8 ("<?xml version=\"1.0\"?>\n<!-- c -->\n<PRESET  a=\"1 &amp; 2\"\r\n b='&#x2605;&lt;&#10;'"
-                                              " c=\"\" d=\"caf\xc3\xa9 &QUOT;x&Quot;\"><child e=\"3\"/></PRESET>");
-    UntrustedXml::DocumentElement element;
-    ASSERT_EQ (findReasonToRefuseXml (text, &element), nullptr);
-    EXPECT_EQ (element.name, "PRESET");
-
-    const auto xml = parseUntrustedXml (text);
-    ASSERT_NE (xml, nullptr);
-    ASSERT_EQ ((int) element.attributes.size(), xml->getNumAttributes());
-
-    for (int i = 0; i < xml->getNumAttributes(); ++i)
-    {
-        const auto& attribute = element.attributes[(size_t) i];
-        EXPECT_EQ (juce::String (attribute.name.data(), attribute.name.size()), xml->getAttributeName (i));
-        EXPECT_EQ (UntrustedXml::decodeAttributeValue (attribute.value), xml->getAttributeValue (i)) << i;
-    }
-
-    findReasonToRefuseXml ("<x", &element);
-    EXPECT_TRUE (element.attributes.empty());
-}

@@ -1,5 +1,3 @@
-#include "FactoryPresets.h"
-#include "ParserPresetReference.h"
 #include "PresetXml.h"
 #include "RecordComparison.h"
 #include "ScratchFiles.h"
@@ -162,55 +160,6 @@ TEST (UserPresetFolder, ReadingRefusesWhatIsNotAPresetFile)
         "<?xml version=\"1.0\"?><!DOCTYPE VEYLITH_PRESET SYSTEM \"" + secret.getFullPathName() + "\">"
         "<VEYLITH_PRESET name=\"x\"/>");
     EXPECT_FALSE (UserPresetFolder::readPresetFile (external).has_value());
-}
-
-TEST (UserPresetFolder, ReadingAPresetTextGivesWhatJucesParserAndTheTreeReaderGive)
-{
-    std::vector<juce::String> texts;
-
-    for (const auto& file : juce::File (VEYLITH_PRESET_FILE_CORPUS).findChildFiles (juce::File::findFiles, false))
-        texts.push_back (file.loadFileAsString());
-
-    ASSERT_FALSE (texts.empty());
-
-    // Every factory sound as our writer stores it: the numbers in every text form the writer uses.
-    for (const auto& record : makeFactoryPresets())
-    {
-        juce::MemoryOutputStream out;
-        presetToValueTree (record).createXml()->writeTo (out);
-        texts.push_back (out.toString());
-    }
-
-    // What hands and other programs write: every spelling of a number, references, copies, odd layouts.
-    for (const auto* attributes : {
-             "tone=\"0.25\" tone=\"0.75\" cutoff=\"1e3\" air=\"-0\" drift=\"-0.0\" depth=\" 0.5\" width=\"+0.5\"",
-             "tone=\".5\" air=\"5.\" cutoff=\"00012345.5\" depth=\"0.1234567890123456789012\" width=\"123456789012345678.5\"",
-             "tone=\"0.000049999998736893758\" air=\"1.0e-7\" cutoff=\"1E39\" depth=\"nan\" width=\"-INF\" space=\"0x10\"",
-             "tone='0&#46;25' air=\"&#x30;.5\" name=\"A &AMP; B &lt;&Gt; &quot;&apos;\" category=\"&#233;&#x2605;\"",
-             "name=\"line&#10;two\r\n three\" seed=\" -12abc\" waveType=\"7.9\" chorus=\" True \" reverb=\"yes\" ensemble=\"0.5\"",
-             "base64:tone=\"AAAA\" tone=\"0.25\" base64:air=\"not base64!\" base64:cutoff=\"2.QUJD\" name=\"\"",
-             "unknown=\"1\" factoryIndex=\"3\" NAME=\"upper\" category=\"\"",
-         })
-    {
-        texts.push_back (juce::String ("<VEYLITH_PRESET ") + attributes + "/>");
-        texts.push_back (juce::String ("<?xml version=\"1.0\"?>\n<!-- c --><VEYLITH_PRESET\n  ") + attributes
-                         + " ><child a=\"1\">text &amp; <![CDATA[ <x> ]]></child><!-- --></VEYLITH_PRESET> trailing");
-    }
-
-    texts.push_back ("<?><VEYLITH_PRESET name=\"inside the instruction\"/>?><VEYLITH_PRESET name=\"after it\"/>");
-    texts.push_back ("<veylith_preset name=\"other case\"/>");
-    texts.push_back ("<VEYLITH_PRESET name=\"unclosed\">");
-
-    for (const auto& text : texts)
-    {
-        const auto expected = readPresetThroughJuceParser (text);
-        const auto read = UserPresetFolder::parsePresetText (text);
-
-        ASSERT_EQ (read.has_value(), expected.has_value()) << text;
-
-        if (expected.has_value())
-            EXPECT_EQ (firstDifference (*read, *expected), juce::String()) << text;
-    }
 }
 
 TEST (UserPresetFolder, PresetExtensionIsForcedOnlyWhenMissing)
