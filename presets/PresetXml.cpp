@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -148,15 +149,34 @@ juce::ValueTree presetToValueTree (const PresetRecord& record)
     return tree;
 }
 
+namespace
+{
+    // The fields' property names in record order, made once: making an Identifier from text is a look-up in
+    // JUCE's string pool under its lock, and the scan of the preset folder reads all 92 from every file.
+    const std::vector<juce::Identifier>& fieldIdentifiers()
+    {
+        static const auto identifiers = []
+        {
+            std::vector<juce::Identifier> names;
+            PresetRecord record;
+            forEachPresetField (record, [&names] (const char* id, auto&) { names.emplace_back (id); });
+            return names;
+        }();
+
+        return identifiers;
+    }
+}
+
 PresetRecord presetFromValueTree (const juce::ValueTree& tree)
 {
     PresetRecord record;
     record.category = "User";
+    auto identifier = fieldIdentifiers().begin();
 
-    forEachPresetField (record, [&tree] (const char* id, auto& field)
+    forEachPresetField (record, [&tree, &identifier] (const char*, auto& field)
     {
         using Field = std::decay_t<decltype (field)>;
-        const auto* value = tree.getPropertyPointer (juce::Identifier (id));
+        const auto* value = tree.getPropertyPointer (*identifier++);
 
         if (value == nullptr)
             return;
