@@ -5,6 +5,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <string_view>
+
 namespace
 {
     /*  JUCE builds the path on an empty file when the system names no application-data folder, which would
@@ -77,6 +79,14 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
 
 std::optional<PresetRecord> UserPresetFolder::parsePresetText (const juce::String& text)
 {
+    // The parser takes a tag's name straight after its '<', so a preset's text holds these bytes. One without
+    // them (another document, notes, a binary file) is passed over before the check and the parser run on it.
+    constexpr std::string_view presetStartTag ("<VEYLITH_PRESET");
+    static_assert (presetStartTag.substr (1) == presetElementName);
+
+    if (std::string_view (text.toRawUTF8()).find (presetStartTag) == std::string_view::npos)
+        return std::nullopt;
+
     const auto xml = parseUntrustedXml (text);
 
     // Refused by the hardened reader, not XML, or another root element (letter case counts).
