@@ -55,6 +55,11 @@ const char* parameterId (Param p) noexcept
     return parameterTable()[(size_t) p].id;
 }
 
+float parameterDefault (Param p) noexcept
+{
+    return parameterTable()[(size_t) p].defaultValue;
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;

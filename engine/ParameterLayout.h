@@ -21,6 +21,9 @@ constexpr int numParams = 27;
 /** The string ID of a parameter, as hosts, the state block and the editor know it. */
 const char* parameterId (Param) noexcept;
 
+/** A parameter's default raw value (a switch's is 0 or 1). */
+float parameterDefault (Param) noexcept;
+
 /** Builds the 27 parameters: floats 0..1 in steps of 0.001, switches as booleans, no custom text or units. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 

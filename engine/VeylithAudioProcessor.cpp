@@ -41,7 +41,8 @@ void VeylithAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     if (parameterValues.has (Param::output))
     {
-        const auto decibels = 39.0f * parameterValues.get (Param::output, 0.0f) - 36.0f;
+        // A non-finite value from the host plays at the default level, as every other parameter reads its fallback.
+        const auto decibels = 39.0f * parameterValues.get (Param::output, parameterDefault (Param::output)) - 36.0f;
         buffer.applyGain (juce::Decibels::decibelsToGain (decibels));
     }
 }
