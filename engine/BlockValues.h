@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterLayout.h"
+#include "ParameterValues.h"
 #include "PresetRecord.h"
 
 /*  The macros as the audio thread reads them once per block, and everything the render derives from them

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EffectsChain.h"
-#include "ParameterLayout.h"
+#include "ParameterValues.h"
 #include "PresetRecord.h"
 #include "RenderKernels.h"
 #include "StretchRender.h"

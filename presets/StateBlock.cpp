@@ -1,5 +1,4 @@
 #include "StateBlock.h"
-#include "ParameterLayout.h"
 #include "PresetXml.h"
 #include "UntrustedXml.h"
 
@@ -64,21 +63,13 @@ namespace
                 parameters.removeChild (i, nullptr);
     }
 
-    bool isParameterId (const juce::String& id)
-    {
-        for (int i = 0; i < numParams; ++i)
-            if (id == parameterId ((Param) i))
-                return true;
-
-        return false;
-    }
-
     /*  The parameter state keeps whatever tree it is given and saves it again, so only what it would hold itself
         is handed on: the bookkeeping attributes, and for each parameter the first PARAM of its ID with that ID and
         its value as a number. Copies, unknown IDs, other elements and extra attributes would otherwise ride along
         in every later save. A value that is not a finite number is left out (NaN slips through the parameters'
         clamping and snapping), so that parameter goes back to its default. */
-    juce::ValueTree keepParameterState (const juce::ValueTree& stored, const juce::Identifier& type)
+    juce::ValueTree keepParameterState (const juce::ValueTree& stored, const juce::Identifier& type,
+                                        const juce::StringArray& parameterIds)
     {
         juce::ValueTree kept (type);
 
@@ -96,7 +87,7 @@ namespace
         {
             const auto id = child.getProperty (idProperty).toString();
 
-            if (! child.hasType (parameterType) || ! isParameterId (id) || kept.getChildWithProperty (idProperty, id).isValid())
+            if (! child.hasType (parameterType) || ! parameterIds.contains (id) || kept.getChildWithProperty (idProperty, id).isValid())
                 continue;
 
             juce::ValueTree parameter (parameterType);
@@ -165,7 +156,8 @@ std::optional<juce::String> StateBlock::readText (const void* data, int sizeInBy
 }
 
 std::optional<StateBlock::Contents> StateBlock::read (const void* data, int sizeInBytes,
-                                                      const juce::Identifier& parametersType)
+                                                      const juce::Identifier& parametersType,
+                                                      const juce::StringArray& parameterIds)
 {
     const auto text = readText (data, sizeInBytes);
 
@@ -185,7 +177,7 @@ std::optional<StateBlock::Contents> StateBlock::read (const void* data, int size
 
     // Rebuilt under our own type, so a root spelled "PARAMETERS" never renames the parameter state.
     Contents contents;
-    contents.parameters = keepParameterState (stored, parametersType);
+    contents.parameters = keepParameterState (stored, parametersType, parameterIds);
 
     contents.presetIndex = stored.hasProperty (presetIndexAttribute)
                                ? readWholeNumber (stored.getProperty (presetIndexAttribute).toString())

@@ -49,8 +49,9 @@ struct StateBlock
         parametersType (letter case ignored).
 
         The restored tree always has the type parametersType, however the root was spelled, and holds only what
-        the parameter state itself would: the bookkeeping attributes and, for each known parameter ID, the first
+        the parameter state itself would: the bookkeeping attributes and, for each of the parameterIds, the first
         PARAM of that ID with its value as a number. A value that is not a finite number is left out, so that
         parameter goes back to its default. The first VEYLITH_PRESET child is the captured sound. */
-    static std::optional<Contents> read (const void* data, int sizeInBytes, const juce::Identifier& parametersType);
+    static std::optional<Contents> read (const void* data, int sizeInBytes, const juce::Identifier& parametersType,
+                                         const juce::StringArray& parameterIds);
 };

@@ -35,7 +35,7 @@ namespace ReaderChecks
         juce::MemoryBlock saved;
         processor.getStateInformation (saved);
 
-        if (broken == nullptr && ! StateBlock::read (saved.getData(), (int) saved.getSize(), "Parameters").has_value())
+        if (broken == nullptr && ! StateBlock::read (saved.getData(), (int) saved.getSize(), "Parameters", parameterIds()).has_value())
             broken = "the plug-in saved a block that it refuses";
 
         processor.setStateInformation (saved.getData(), (int) saved.getSize());

@@ -61,7 +61,7 @@ namespace
 
     bool accepts (const juce::MemoryBlock& block)
     {
-        return StateBlock::read (block.getData(), (int) block.getSize(), "Parameters").has_value();
+        return StateBlock::read (block.getData(), (int) block.getSize(), "Parameters", parameterIds()).has_value();
     }
 
     juce::MemoryBlock frame (const juce::String& text)

@@ -38,11 +38,16 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
-    // Parameters
+    // Parameters, by ID: a missing ID reads as the fallback and is not written
     float getFloatParameter (const juce::String& id, float fallback) const;
     bool getBoolParameter (const juce::String& id, bool fallback) const;
     void setFloatParameter (const juce::String& id, float value);
     void setBoolParameter (const juce::String& id, bool on);
+
+    float getFloatParameter (Param p, float fallback) const            { return getFloatParameter (parameterId (p), fallback); }
+    bool getBoolParameter (Param p, bool fallback) const               { return getBoolParameter (parameterId (p), fallback); }
+    void setFloatParameter (Param p, float value)                      { setFloatParameter (parameterId (p), value); }
+    void setBoolParameter (Param p, bool on)                           { setBoolParameter (parameterId (p), on); }
     juce::ADSR::Parameters getEnvelopeSeconds (const PresetRecord& record) const;
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept   { return parameterState; }

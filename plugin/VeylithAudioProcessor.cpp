@@ -5,7 +5,7 @@
 VeylithAudioProcessor::VeylithAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterState (*this, nullptr, "Parameters", createParameterLayout()),
-      parameterValues (parameterState)
+      parameterValues (findParameterValues (parameterState))
 {
     loadFavourites();
     scanUserPresets();
