@@ -3,6 +3,7 @@
 
 #include "VeylithAudioProcessorEditor.h"
 #include "EditorDrawing.h"
+#include "ParameterLayout.h"
 
 namespace
 {
@@ -141,7 +142,7 @@ namespace
 
 juce::String VeylithAudioProcessorEditor::formatOutputLevel (float value)
 {
-    return juce::String ((double) (39.0f * value - 36.0f), 1) + " dB";
+    return juce::String ((double) outputLevelDecibels (value), 1) + " dB";
 }
 
 void VeylithAudioProcessorEditor::paintBackground (juce::Graphics& g) const
