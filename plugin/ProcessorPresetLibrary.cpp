@@ -109,7 +109,7 @@ bool VeylithAudioProcessor::saveUserPresetFile (const juce::File& file, const ju
     // Cleaned as a reader would clean them, so the file reads back as the preset now current.
     auto record = captureCurrentPreset();
     record.name = cleanPresetText (name.isNotEmpty() ? name : juce::String ("User Drift"));
-    record.category = cleanPresetText (category.isNotEmpty() ? category : juce::String ("User"));
+    record.category = cleanPresetText (category.isNotEmpty() ? category : juce::String (PresetCategories::user));
 
     // Nothing changes in the lists or the sound unless the file was written whole.
     if (! UserPresetFolder::writePresetFile (record, UserPresetFolder::withPresetExtension (file)))

@@ -1,4 +1,5 @@
 #include "PresetXml.h"
+#include "PresetCategories.h"
 
 #include <cmath>
 #include <limits>
@@ -170,7 +171,7 @@ namespace
 PresetRecord presetFromValueTree (const juce::ValueTree& tree)
 {
     PresetRecord record;
-    record.category = "User";
+    record.category = PresetCategories::user;
     auto identifier = fieldIdentifiers().begin();
 
     forEachPresetField (record, [&tree, &identifier] (const char*, auto& field)

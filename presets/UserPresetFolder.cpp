@@ -1,4 +1,5 @@
 #include "UserPresetFolder.h"
+#include "PresetCategories.h"
 #include "PresetXml.h"
 #include "SafeFileIO.h"
 #include "UntrustedXml.h"
@@ -119,7 +120,7 @@ std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& 
         record->name = cleanPresetText (file.getFileNameWithoutExtension());
 
     if (record->category.isEmpty())
-        record->category = "User";
+        record->category = PresetCategories::user;
 
     return record;
 }
