@@ -29,7 +29,7 @@ namespace
 // Preset application writes, and capture reads, each parameter from the record field of its own name (the
 // envelope through its curves); output and quenraMode belong to no preset, and infinite and breathe are the
 // switches that every preset holds off.
-TEST (ParameterLayout, EachPresetParameterMirrorsTheRecordFieldOfItsName)
+TEST (Parameters, EachPresetParameterMirrorsTheRecordFieldOfItsName)
 {
     PresetRecord probe;
     int mirrored = 0;
