@@ -215,6 +215,21 @@ inline juce::MouseWheelDetails wheel (float deltaY, bool reversed = false)
     return details;
 }
 
+/** The point at a screen angle (0 = right, clockwise) and radius around a centre. */
+inline juce::Point<float> onScreenAngle (juce::Point<float> centre, float degrees, float radius)
+{
+    const auto a = juce::degreesToRadians (degrees);
+    return { centre.x + radius * std::cos (a), centre.y + radius * std::sin (a) };
+}
+
+/** A colour transcription's check: red, green and blue each within 1 of the expected colour's. */
+inline bool withinOnePerChannel (juce::Colour actual, juce::uint32 expected)
+{
+    const juce::Colour e (expected);
+    return std::abs (actual.getRed() - e.getRed()) <= 1 && std::abs (actual.getGreen() - e.getGreen()) <= 1
+        && std::abs (actual.getBlue() - e.getBlue()) <= 1;
+}
+
 /** Brightness test with a margin, so probes survive font and anti-aliasing differences. */
 inline bool allChannelsAbove (juce::Colour c, int threshold)
 {
@@ -258,3 +273,29 @@ struct GestureCounter : juce::AudioProcessorParameter::Listener
     int begins = 0, ends = 0, changes = 0;
     bool open = false, nested = false;
 };
+
+/** The preset bar's lists as a user reads and picks them. */
+namespace PresetBarLists
+{
+    /** An item's text: the filled or open star, then the name. */
+    inline juce::String star (bool favourite, const juce::String& name)
+    {
+        return juce::String::charToString ((juce::juce_wchar) (favourite ? 0x2605 : 0x2606)) + " " + name;
+    }
+
+    inline juce::StringArray items (juce::ComboBox& box)
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < box.getNumItems(); ++i)
+            texts.add (box.getItemText (i));
+
+        return texts;
+    }
+
+    /** A user picking an item in a list: the framework reports it through onChange. */
+    inline void pick (juce::ComboBox& box, int id)
+    {
+        box.setSelectedId (id, juce::sendNotificationSync);
+    }
+}
