@@ -1,14 +1,14 @@
 # Holds the code's folders to their layering, header files included: fails when a file includes a header from a
-# folder that its own folder does not build on, or when one class has members defined in more than one folder.
-# ctest runs it with ROOT (the source tree), LAYERS and, for each layer, SEES_<layer> (comma-separated), taken
-# from the root CMakeLists.txt, which compiles each folder with those include paths.
+# folder that its own folder does not use, or when one class has members defined in more than one folder.
+# ctest runs it with ROOT (the source tree), LAYERS and, for each layer, USES_<layer> (comma-separated), taken
+# from the root CMakeLists.txt.
 
 string (REPLACE "," ";" layers "${LAYERS}")
 set (problems "")
 set (definedClasses "")
 
 foreach (layer IN LISTS layers)
-    string (REPLACE "," ";" sees "${SEES_${layer}}")
+    string (REPLACE "," ";" uses "${USES_${layer}}")
     file (GLOB files "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
 
     foreach (file IN LISTS files)
@@ -18,18 +18,18 @@ foreach (layer IN LISTS layers)
 
         foreach (line IN LISTS includes)
             string (REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
-            set (seen FALSE)
+            set (allowed FALSE)
 
-            foreach (folder IN LISTS sees)
+            foreach (folder IN LISTS uses)
                 if (EXISTS "${ROOT}/${folder}/${header}")
-                    set (seen TRUE)
+                    set (allowed TRUE)
                 endif()
             endforeach()
 
-            if (NOT seen)
+            if (NOT allowed)
                 foreach (other IN LISTS layers)
                     if (EXISTS "${ROOT}/${other}/${header}")
-                        list (APPEND problems "${layer}/${fileName} includes ${other}/${header}, a layer above it")
+                        list (APPEND problems "${layer}/${fileName} includes ${other}/${header}, from a layer it does not use")
                     endif()
                 endforeach()
             endif()
