@@ -263,7 +263,7 @@ namespace
                 for (auto j = nextJob++; j < jobs.size(); j = nextJob++)
                 {
                     auto& job = jobs[j];
-                    processor->setBoolParameter ("quenraMode", job.quenraOn);
+                    processor->setBoolParameter (Param::quenraMode, job.quenraOn);
                     const auto sound = makeSound (*processor, job, factory);
                     job.sound = AuditRender::measure (AuditRender::renderPhrase (*processor, sound));
 
