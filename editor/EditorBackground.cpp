@@ -3,6 +3,7 @@
 
 #include "VeylithAudioProcessorEditor.h"
 #include "EditorDrawing.h"
+#include "ParameterLayout.h"
 
 namespace
 {
@@ -141,10 +142,10 @@ namespace
 
 juce::String VeylithAudioProcessorEditor::formatOutputLevel (float value)
 {
-    return juce::String ((double) (39.0f * value - 36.0f), 1) + " dB";
+    return juce::String ((double) outputLevelDecibels (value), 1) + " dB";
 }
 
-void VeylithAudioProcessorEditor::paint (juce::Graphics& g)
+void VeylithAudioProcessorEditor::paintBackground (juce::Graphics& g) const
 {
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
@@ -180,9 +181,46 @@ void VeylithAudioProcessorEditor::paint (juce::Graphics& g)
     g.drawLine (24.0f, 608.0f, 1156.0f, 608.0f, 1.0f);
 
     drawPresetPanel (g, (float) subtitleLabel.getBounds().getBottom() + 11.0f);
+}
+
+std::array<juce::Rectangle<float>, 3> VeylithAudioProcessorEditor::getOutputRingAreas() const
+{
+    // As drawOutputRing places them: the ring (with its shadow) inside the slider's bounds, the value box with the
+    // level bar to its right, and the readout above the box's right end. A pixel of margin for the strokes.
+    const auto bounds = outputSlider.getBounds().toFloat();
+    const auto bx = bounds.getRight() + 10.0f;
+    const auto by = bounds.getY() + 11.0f;
+
+    return { bounds.expanded (1.0f),
+             juce::Rectangle<float> (bx, by, 88.0f, 22.0f).expanded (1.0f),
+             juce::Rectangle<float> (bx + 88.0f - 58.0f, by - 18.0f, 58.0f, 14.0f).expanded (1.0f) };
+}
+
+void VeylithAudioProcessorEditor::repaintOutputRing()
+{
+    for (const auto& area : getOutputRingAreas())
+        repaint (area.transformedBy (getDesignTransform()).getSmallestIntegerContainer());
+}
+
+void VeylithAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    // Background, loop, panel and orbs, copied from what earlier paints kept.
+    underlay.paint (g);
 
     const auto output = outputSlider.getBounds();
 
-    if (output.getWidth() > 0 && output.getHeight() > 0)
-        drawOutputRing (g, output, (float) outputSlider.getValue());
+    if (output.getWidth() <= 0 || output.getHeight() <= 0)
+        return;
+
+    const juce::Graphics::ScopedSaveState designSpace (g);
+    g.addTransform (getDesignTransform());
+
+    for (const auto& area : getOutputRingAreas())
+    {
+        if (g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+        {
+            drawOutputRing (g, output, (float) outputSlider.getValue());
+            break;
+        }
+    }
 }

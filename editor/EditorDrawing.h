@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
 
@@ -31,3 +31,13 @@ inline juce::Rectangle<float> circleSquare (juce::Point<float> centre, float rad
 {
     return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
 }
+
+/** The cached-image hook of a component that shows nothing, such as the macro controls' hidden sliders, which draw
+    only in transparent colours: JUCE skips painting it, and its repaints reach no window. */
+struct PaintsNothing : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override                             { return false; }
+    bool invalidate (const juce::Rectangle<int>&) override    { return false; }
+    void releaseResources() override {}
+};

@@ -1,12 +1,13 @@
 // INSPIRE, EVOLVE, SAVE and LOAD: the actions on the current sound as a whole, with the asynchronous file dialogs.
 
 #include "VeylithAudioProcessorEditor.h"
+#include "PresetCategories.h"
 #include "UserPresetFolder.h"
 #include "VeylithAudioProcessor.h"
 
 namespace
 {
-    const juce::String presetExtension { ".vypreset" };
+    const juce::String presetFiles = juce::String ("*") + UserPresetFolder::fileExtension;
 }
 
 void VeylithAudioProcessorEditor::inspire()
@@ -39,7 +40,7 @@ juce::File VeylithAudioProcessorEditor::getProposedSaveFile() const
 void VeylithAudioProcessorEditor::openSaveDialog()
 {
     // Replacing an existing file is confirmed in the dialog: a silent overwrite would lose the user's sound.
-    launchChooser (std::make_shared<juce::FileChooser> ("Save Veylith preset", getProposedSaveFile(), "*" + presetExtension),
+    launchChooser (std::make_shared<juce::FileChooser> ("Save Veylith preset", getProposedSaveFile(), presetFiles),
                    juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                        | juce::FileBrowserComponent::warnAboutOverwriting,
                    makeSaveCompletion());
@@ -47,7 +48,7 @@ void VeylithAudioProcessorEditor::openSaveDialog()
 
 void VeylithAudioProcessorEditor::openLoadDialog()
 {
-    launchChooser (std::make_shared<juce::FileChooser> ("Load Veylith preset", UserPresetFolder::getPath(), "*" + presetExtension),
+    launchChooser (std::make_shared<juce::FileChooser> ("Load Veylith preset", UserPresetFolder::getPath(), presetFiles),
                    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                    makeLoadCompletion());
 }
@@ -93,12 +94,12 @@ void VeylithAudioProcessorEditor::onSaveFileChosen (const juce::File& chosen)
     if (chosen.getFullPathName().isEmpty())
         return;   // cancelled
 
-    const auto file = chosen.hasFileExtension (presetExtension) ? chosen : chosen.withFileExtension (presetExtension);
+    const auto file = UserPresetFolder::withPresetExtension (chosen);
 
-    if (! audioProcessor.saveUserPresetFile (file, file.getFileNameWithoutExtension(), "User"))
+    if (! audioProcessor.saveUserPresetFile (file, file.getFileNameWithoutExtension(), PresetCategories::user))
         return;
 
-    categoryBox.setText ("User", juce::dontSendNotification);
+    categoryBox.setText (PresetCategories::user, juce::dontSendNotification);
     refreshPresetLists();
     rememberPresetState();
 }
@@ -112,7 +113,7 @@ void VeylithAudioProcessorEditor::onLoadFileChosen (const juce::File& chosen)
         return;
 
     // "User" lists every user preset, whatever category the loaded one carries.
-    categoryBox.setText ("User", juce::dontSendNotification);
+    categoryBox.setText (PresetCategories::user, juce::dontSendNotification);
     refreshPresetLists();
     rememberPresetState();
 }

@@ -2,14 +2,11 @@
 // changes made outside the editor (a host restoring its project, for instance).
 
 #include "VeylithAudioProcessorEditor.h"
+#include "PresetCategories.h"
 #include "VeylithAudioProcessor.h"
 
 namespace
 {
-    const juce::String allPresets { "All Presets" };
-    const juce::String favouritesFilter { "Favourites" };
-    const juce::String userFilter { "User" };
-
     juce::String starred (bool favourite, const juce::String& name)
     {
         return juce::String::charToString ((juce::juce_wchar) (favourite ? 0x2605 : 0x2606)) + " " + name;
@@ -19,7 +16,7 @@ namespace
 juce::String VeylithAudioProcessorEditor::getShownCategory() const
 {
     const auto text = categoryBox.getText();
-    return text.isEmpty() ? allPresets : text;
+    return text.isEmpty() ? PresetCategories::allPresets : text;
 }
 
 juce::Array<int> VeylithAudioProcessorEditor::getShownPresetIndices (const juce::StringArray& names)
@@ -47,8 +44,8 @@ juce::Array<int> VeylithAudioProcessorEditor::getShownPresetIndices (const juce:
                 positions.add (i);
 
         const auto byName = audioProcessor.findPresetIndex (filter, name);
-        const auto factoryIndex = audioProcessor.findPresetIndex (allPresets, name);
-        const auto userIndex = audioProcessor.findPresetIndex (userFilter, name);
+        const auto factoryIndex = audioProcessor.findPresetIndex (PresetCategories::allPresets, name);
+        const auto userIndex = audioProcessor.findPresetIndex (PresetCategories::user, name);
         const bool shared = factoryIndex >= 0 && factoryIndex < factoryCount && userIndex >= factoryCount;
 
         if (! shared)
@@ -61,7 +58,7 @@ juce::Array<int> VeylithAudioProcessorEditor::getShownPresetIndices (const juce:
 
         const bool factoryFavourite = audioProcessor.isFavourite (name, true);
         const bool userFavourite = audioProcessor.isFavourite (name, false);
-        const bool factoryListed = filter == favouritesFilter ? factoryFavourite : byName == factoryIndex;
+        const bool factoryListed = filter == PresetCategories::favourites ? factoryFavourite : byName == factoryIndex;
 
         auto factoryPosition = -1;
 
@@ -102,7 +99,8 @@ void VeylithAudioProcessorEditor::refreshPresetLists()
         if (categories[i].isNotEmpty())
             categoryBox.addItem (categories[i], i + 1);
 
-    categoryBox.setText (categories.contains (remembered) ? remembered : allPresets, juce::dontSendNotification);
+    categoryBox.setText (categories.contains (remembered) ? remembered : PresetCategories::allPresets,
+                         juce::dontSendNotification);
 
     presetBox.clear (juce::dontSendNotification);
 
@@ -132,7 +130,8 @@ juce::String VeylithAudioProcessorEditor::makePresetItemText (const juce::String
 
 void VeylithAudioProcessorEditor::updateFavouriteButton()
 {
-    const bool inLibrary = audioProcessor.findPresetIndex (allPresets, audioProcessor.getCurrentPresetName()) >= 0;
+    const auto current = audioProcessor.getCurrentPresetName();
+    const bool inLibrary = audioProcessor.findPresetIndex (PresetCategories::allPresets, current) >= 0;
     const bool favourite = inLibrary && audioProcessor.isCurrentPresetFavourite();
 
     favouriteButton.setButtonText (juce::String::charToString ((juce::juce_wchar) (favourite ? 0x2605 : 0x2606)));
@@ -205,7 +204,7 @@ void VeylithAudioProcessorEditor::timerCallback()
     if (name == lastSeenPresetName && category == lastSeenCategory)
         return;
 
-    categoryBox.setText (audioProcessor.getCategoryNames().contains (category) ? category : allPresets,
+    categoryBox.setText (audioProcessor.getCategoryNames().contains (category) ? category : PresetCategories::allPresets,
                          juce::dontSendNotification);
     refreshPresetLists();
     rememberPresetState();

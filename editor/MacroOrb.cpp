@@ -63,12 +63,13 @@ MacroOrb::MacroOrb (const juce::String& caption, juce::Colour accent)
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setRange (0.0, 1.0, 0.001);
-    slider.setValue (0.0, juce::sendNotificationAsync);
+    slider.setValue (0.0, juce::dontSendNotification);   // the value until the attachment's first update
     slider.setColour (juce::Slider::rotarySliderFillColourId, Colours::transparentBlack);
     slider.setColour (juce::Slider::rotarySliderOutlineColourId, Colours::transparentBlack);
     slider.setColour (juce::Slider::thumbColourId, Colours::transparentBlack);
     slider.setInterceptsMouseClicks (false, false);
     slider.onValueChange = [this] { repaint(); };
+    slider.setCachedComponentImage (new PaintsNothing());
     addAndMakeVisible (slider);
 
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);

@@ -35,7 +35,7 @@ SmallMacroKnob::SmallMacroKnob (const juce::String& caption, juce::Colour accent
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setRange (0.0, 1.0, 0.001);
-    slider.setValue (0.5, juce::sendNotificationAsync);
+    slider.setValue (0.5, juce::dontSendNotification);   // the value until the attachment's first update
     slider.setColour (juce::Slider::rotarySliderFillColourId, Colours::transparentBlack);
     slider.setColour (juce::Slider::rotarySliderOutlineColourId, Colours::transparentBlack);
     slider.setColour (juce::Slider::thumbColourId, Colours::transparentBlack);
@@ -46,6 +46,7 @@ SmallMacroKnob::SmallMacroKnob (const juce::String& caption, juce::Colour accent
 
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     slider.onValueChange = [this] { repaint(); };
+    slider.setCachedComponentImage (new PaintsNothing());
 
     addAndMakeVisible (nameLabel);
     addAndMakeVisible (slider);

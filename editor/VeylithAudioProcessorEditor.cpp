@@ -10,6 +10,10 @@ VeylithAudioProcessorEditor::VeylithAudioProcessorEditor (VeylithAudioProcessor&
       audioProcessor (owner),
       visionCore (owner)
 {
+    // The window paints every pixel of itself opaquely, so what lies beneath (a host wrapper's black fill) is not
+    // painted first.
+    setOpaque (true);
+
     setSize (designWidth, designHeight);
     setResizable (true, true);
     setResizeLimits (885, 540, 2360, 1440);
@@ -68,13 +72,16 @@ VeylithAudioProcessorEditor::VeylithAudioProcessorEditor (VeylithAudioProcessor&
     outputSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     outputSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     outputSlider.setRange (0.0, 1.0, 0.001);
-    outputSlider.setValue (28.0 / 39.0, juce::sendNotificationAsync);
+    // No notification: the attachment's own first update brings the parameter's value. A queued notification would
+    // arrive after that update when a host builds the editor off the message thread, and write this value back.
+    outputSlider.setValue (parameterDefault (Param::output), juce::dontSendNotification);
     outputSlider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
     outputSlider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
     outputSlider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
+    outputSlider.setCachedComponentImage (new PaintsNothing());
 
-    // The ring and readout are the editor's own painting, so they follow the value through a full repaint.
-    outputSlider.onValueChange = [this] { repaint(); };
+    // The ring, level bar and readout are the editor's own painting: they follow the value, and nothing else repaints.
+    outputSlider.onValueChange = [this] { repaintOutputRing(); };
     aboutButton.onClick = [this] { showAboutOverlay(); };
     prevPresetButton.onClick = [this] { stepPreset (-1); };
     nextPresetButton.onClick = [this] { stepPreset (1); };
@@ -131,27 +138,28 @@ VeylithAudioProcessorEditor::VeylithAudioProcessorEditor (VeylithAudioProcessor&
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     auto& state = audioProcessor.getParameterState();
 
-    veylithAttachment = std::make_unique<SliderAttachment> (state, "veylith", veylithOrb.getSlider());
-    driftAttachment = std::make_unique<SliderAttachment> (state, "drift", driftOrb.getSlider());
-    outputAttachment = std::make_unique<SliderAttachment> (state, "output", outputSlider);
+    veylithAttachment = std::make_unique<SliderAttachment> (state, parameterId (Param::veylith), veylithOrb.getSlider());
+    driftAttachment = std::make_unique<SliderAttachment> (state, parameterId (Param::drift), driftOrb.getSlider());
+    outputAttachment = std::make_unique<SliderAttachment> (state, parameterId (Param::output), outputSlider);
 
-    const std::pair<SmallMacroKnob*, const char*> knobBindings[] {
-        { &toneKnob, "tone" }, { &motionKnob, "motion" }, { &depthKnob, "depth" }, { &widthKnob, "width" },
-        { &spaceKnob, "space" }, { &airKnob, "air" }, { &warmthKnob, "warmth" }, { &attackKnob, "attack" },
-        { &decayKnob, "decay" }, { &sustainKnob, "sustain" }, { &releaseKnob, "release" },
-        { &sparkleKnob, "sparkleAmount" }, { &reverbKnob, "reverbAmount" }
+    const std::pair<SmallMacroKnob*, Param> knobBindings[] {
+        { &toneKnob, Param::tone }, { &motionKnob, Param::motion }, { &depthKnob, Param::depth },
+        { &widthKnob, Param::width }, { &spaceKnob, Param::space }, { &airKnob, Param::air },
+        { &warmthKnob, Param::warmth }, { &attackKnob, Param::attack }, { &decayKnob, Param::decay },
+        { &sustainKnob, Param::sustain }, { &releaseKnob, Param::release },
+        { &sparkleKnob, Param::sparkleAmount }, { &reverbKnob, Param::reverbAmount }
     };
 
-    for (const auto& [knob, id] : knobBindings)
-        knobAttachments.push_back (std::make_unique<SliderAttachment> (state, id, knob->getSlider()));
+    for (const auto& [knob, p] : knobBindings)
+        knobAttachments.push_back (std::make_unique<SliderAttachment> (state, parameterId (p), knob->getSlider()));
 
-    const std::pair<juce::Button*, const char*> buttonBindings[] {
-        { &chorusButton, "chorus" }, { &ensembleButton, "ensemble" }, { &dimensionButton, "dimension" },
-        { &reverbButton, "reverb" }, { &modeButton, "quenraMode" }
+    const std::pair<juce::Button*, Param> buttonBindings[] {
+        { &chorusButton, Param::chorus }, { &ensembleButton, Param::ensemble }, { &dimensionButton, Param::dimension },
+        { &reverbButton, Param::reverb }, { &modeButton, Param::quenraMode }
     };
 
-    for (const auto& [button, id] : buttonBindings)
-        buttonAttachments.push_back (std::make_unique<ButtonAttachment> (state, id, *button));
+    for (const auto& [button, p] : buttonBindings)
+        buttonAttachments.push_back (std::make_unique<ButtonAttachment> (state, parameterId (p), *button));
 
     const auto category = audioProcessor.getCurrentPresetCategory();
 

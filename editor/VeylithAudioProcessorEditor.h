@@ -1,11 +1,13 @@
 #pragma once
 
+#include "EditorUnderlay.h"
 #include "MacroOrb.h"
 #include "SmallMacroKnob.h"
 #include "VisionCore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -38,6 +40,10 @@ public:
     /** The OUTPUT readout for a slider value: 39 v - 36 dB with one decimal ("-0.0 dB" keeps its sign). */
     static juce::String formatOutputLevel (float value);
 
+    /** The parts of the window that the OUTPUT ring's painting changes with the value, in design units: the ring,
+        the value box with its level bar, and the readout. */
+    std::array<juce::Rectangle<float>, 3> getOutputRingAreas() const;
+
     //==============================================================================
     // About overlay
     class AboutOverlay;
@@ -68,6 +74,12 @@ public:
     std::function<void (const juce::File&)> makeLoadCompletion();
 
 private:
+    /** The window's background, loop, divider and preset panel: everything of the editor's own painting but the
+        OUTPUT ring, which changes with the output value. */
+    void paintBackground (juce::Graphics&) const;
+
+    void repaintOutputRing();
+
     /** The category whose presets the list shows: the category box's text, or "All Presets". */
     juce::String getShownCategory() const;
 
@@ -126,6 +138,9 @@ private:
     std::shared_ptr<juce::FileChooser> fileChooser;
     juce::String lastSeenPresetName;
     juce::String lastSeenCategory;
+
+    // Last, so that it is built after the orbs it paints and gone before them.
+    EditorUnderlay underlay { *this, [this] (juce::Graphics& g) { paintBackground (g); }, veylithOrb, driftOrb };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeylithAudioProcessorEditor)
 };

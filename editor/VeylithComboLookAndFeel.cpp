@@ -75,6 +75,57 @@ namespace
         {
             return editorFont (13.0f);
         }
+
+        /** The name shown in a combo box. JUCE squeezes a long one to 70 % of its width and then cuts it, which left
+            "Bass Atmo..." in the category box; a name too long for that is drawn a pixel smaller at a time, down to
+            9, until squeezing fits it. A name that fits is drawn exactly as before. */
+        void drawLabel (juce::Graphics& g, juce::Label& label) override
+        {
+            const auto font = getLabelFont (label);
+            const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+            const auto text = label.getText();
+
+            if (label.isBeingEdited() || fitsWhole (font, text, textArea, label.getMinimumHorizontalScale()))
+            {
+                LookAndFeel_V4::drawLabel (g, label);
+                return;
+            }
+
+            auto smaller = font;
+
+            while (smaller.getHeight() > 9.0f && ! fitsWhole (smaller, text, textArea, label.getMinimumHorizontalScale()))
+                smaller.setHeight (smaller.getHeight() - 1.0f);
+
+            // LookAndFeel_V2::drawLabel with the smaller font.
+            const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+            g.fillAll (label.findColour (juce::Label::backgroundColourId));
+            g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+            g.setFont (smaller);
+            g.drawFittedText (text, textArea, label.getJustificationType(),
+                              juce::jmax (1, (int) ((float) textArea.getHeight() / smaller.getHeight())),
+                              label.getMinimumHorizontalScale());
+            g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+            g.drawRect (label.getLocalBounds());
+        }
+
+    private:
+        /** Whether juce::Graphics::drawFittedText keeps the whole line: its width, squeezed as far as allowed, is
+            less than the area's (the test GlyphArrangement::addFittedText makes before it would cut). */
+        static bool fitsWhole (const juce::Font& font, const juce::String& text, juce::Rectangle<int> area,
+                               float minimumHorizontalScale)
+        {
+            if (minimumHorizontalScale == 0.0f)
+                minimumHorizontalScale = juce::Font::getDefaultMinimumHorizontalScaleFactor();
+
+            juce::GlyphArrangement line;
+            line.addLineOfText (font, text.trim(), 0.0f, 0.0f);
+
+            if (line.getNumGlyphs() == 0)
+                return true;
+
+            const auto width = line.getGlyph (line.getNumGlyphs() - 1).getRight() - line.getGlyph (0).getLeft();
+            return width <= 0.0f || width * minimumHorizontalScale < (float) area.getWidth();
+        }
     };
 }
 

@@ -7,8 +7,6 @@ namespace
     using juce::Colour;
     namespace Colours = juce::Colours;
 
-    float clamp01 (float x)    { return juce::jlimit (0.0f, 1.0f, x); }
-
     /** The three blends the animation moves between. */
     struct Blends
     {
@@ -62,12 +60,12 @@ void VisionCore::timerCallback()
 
 void VisionCore::resized() {}
 
-float VisionCore::readParameterValue (const char* parameterID, float fallback) const
+float VisionCore::readParameterValue (Param p) const
 {
-    if (auto* value = audioProcessor.getParameterState().getRawParameterValue (parameterID))
+    if (auto* value = audioProcessor.getParameterState().getRawParameterValue (parameterId (p)))
         return value->load();
 
-    return fallback;
+    return parameterDefault (p);
 }
 
 juce::Colour VisionCore::blendPalette (std::initializer_list<PaletteEntry> entries)
@@ -92,25 +90,25 @@ juce::Colour VisionCore::blendPalette (std::initializer_list<PaletteEntry> entri
 //==============================================================================
 void VisionCore::paint (juce::Graphics& g)
 {
-    const auto veylith  = readParameterValue ("veylith", 0.35f);
-    const auto drift    = readParameterValue ("drift", 0.25f);
-    const auto tone     = readParameterValue ("tone", 0.5f);
-    const auto motion   = readParameterValue ("motion", 0.5f);
-    const auto depth    = readParameterValue ("depth", 0.5f);
-    const auto width    = readParameterValue ("width", 0.5f);
-    const auto space    = readParameterValue ("space", 0.5f);
-    const auto air      = readParameterValue ("air", 0.5f);
-    const auto warmth   = readParameterValue ("warmth", 0.5f);
-    const auto glow     = readParameterValue ("glowAmount", 0.28f);
-    const auto sparkle  = readParameterValue ("sparkleAmount", 0.22f);
-    const auto chorusOn = readParameterValue ("chorus", 1.0f) >= 0.5f;
-    const auto chorusAmount = readParameterValue ("chorusAmount", 0.36f);
-    const auto ensembleOn = readParameterValue ("ensemble", 0.0f) >= 0.5f;
-    const auto ensembleAmount = readParameterValue ("ensembleAmount", 0.3f);
-    const auto dimensionOn = readParameterValue ("dimension", 0.0f) >= 0.5f;
-    const auto dimensionAmount = readParameterValue ("dimensionAmount", 0.26f);
-    const auto reverbOn = readParameterValue ("reverb", 1.0f) >= 0.5f;
-    const auto reverbAmount = readParameterValue ("reverbAmount", 0.46f);
+    const auto veylith  = readParameterValue (Param::veylith);
+    const auto drift    = readParameterValue (Param::drift);
+    const auto tone     = readParameterValue (Param::tone);
+    const auto motion   = readParameterValue (Param::motion);
+    const auto depth    = readParameterValue (Param::depth);
+    const auto width    = readParameterValue (Param::width);
+    const auto space    = readParameterValue (Param::space);
+    const auto air      = readParameterValue (Param::air);
+    const auto warmth   = readParameterValue (Param::warmth);
+    const auto glow     = readParameterValue (Param::glowAmount);
+    const auto sparkle  = readParameterValue (Param::sparkleAmount);
+    const auto chorusOn = readParameterValue (Param::chorus) >= 0.5f;
+    const auto chorusAmount = readParameterValue (Param::chorusAmount);
+    const auto ensembleOn = readParameterValue (Param::ensemble) >= 0.5f;
+    const auto ensembleAmount = readParameterValue (Param::ensembleAmount);
+    const auto dimensionOn = readParameterValue (Param::dimension) >= 0.5f;
+    const auto dimensionAmount = readParameterValue (Param::dimensionAmount);
+    const auto reverbOn = readParameterValue (Param::reverb) >= 0.5f;
+    const auto reverbAmount = readParameterValue (Param::reverbAmount);
 
     const auto chorusLevel = chorusOn ? chorusAmount : 0.0f;
     const auto ensembleLevel = ensembleOn ? ensembleAmount : 0.0f;

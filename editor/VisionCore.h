@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class VeylithAudioProcessor;
+enum class Param;
 
 /*  The animated centrepiece: a glowing sphere with a moving inner light, a swirl of thin arcs, two slow arcs,
     an inner sphere and fine rings. Its colours are blended from palettes weighted by nineteen parameter
@@ -32,7 +33,8 @@ public:
     void timerCallback() override;
 
 private:
-    float readParameterValue (const char* parameterID, float fallback) const;
+    /** The parameter's raw value, unchecked, or its default when the parameter is missing. */
+    float readParameterValue (Param) const;
 
     VeylithAudioProcessor& audioProcessor;
     float phase = 0.0f;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterLayout.h"
+#include "ParameterValues.h"
 #include "PresetRecord.h"
 #include "VoiceLayout.h"
 

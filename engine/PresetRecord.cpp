@@ -64,16 +64,3 @@ void sanitise (PresetRecord& record) noexcept
 
     normaliseTuning (record);
 }
-
-void copyEngineSettings (const PresetRecord& source, PresetRecord& destination)
-{
-    bool copying = false;
-
-    forEachPresetFieldPair (source, destination, [&copying] (const char* id, const auto& from, auto& to)
-    {
-        copying = copying || std::strcmp (id, "velocityToAmp") == 0;
-
-        if (copying)
-            to = from;
-    });
-}

@@ -169,9 +169,6 @@ void forEachPresetFieldPair (RecordA& a, RecordB& b, Visitor&& visitor)
    #undef VEYLITH_PAIR_1
 }
 
-/** Copies the settings that exist only in the record, from velocityToAmp to the end of the field list. */
-void copyEngineSettings (const PresetRecord& source, PresetRecord& destination);
-
 /** True for infinities and NaNs of either sign, tested on the exponent bits so no compiler flag can fold it away. */
 bool isNonFinite (float value) noexcept;
 

@@ -3,7 +3,7 @@
 #include "EffectsChain.h"
 #include "MasterStage.h"
 #include "Modulators.h"
-#include "ParameterLayout.h"
+#include "ParameterValues.h"
 #include "PresetRecord.h"
 #include "RenderKernels.h"
 #include "SharedNoise.h"

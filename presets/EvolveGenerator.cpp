@@ -49,8 +49,8 @@ EvolveTables::CategoryBounds getCategoryBounds (const juce::String& category) no
 {
     auto column = EvolveTables::anyOtherColumn;
 
-    for (size_t i = 0; i < factoryCategories.size(); ++i)
-        if (category == factoryCategories[i])
+    for (size_t i = 0; i < PresetCategories::factory.size(); ++i)
+        if (category == PresetCategories::factory[i])
             column = (int) i;
 
     EvolveTables::CategoryBounds bounds {};
@@ -67,9 +67,9 @@ PresetRecord generateEvolvedPreset (PresetRecord record, const juce::String& fal
     auto category = record.category.isNotEmpty() ? record.category : fallbackCategory;
 
     if (! isKnownCategory (category))
-        category = anyCategory;
+        category = PresetCategories::allPresets;
 
-    const juce::String word = category == anyCategory ? juce::String ("Drift") : category;
+    const juce::String word = category == PresetCategories::allPresets ? juce::String ("Drift") : category;
     record.name = "Evolved " + word + " " + juce::String (variantCounter);
     record.category = category;
     ++variantCounter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetCategories.h"
 #include "PresetRecord.h"
 
 /*  The 64 factory presets. They are stored compactly: one definition per preset (a name, a category, a seed and
@@ -7,13 +8,7 @@
     replaces 21 of them whole (keeping their names and categories). The data lives in FactoryPresetTable.h. */
 
 constexpr int numFactoryPresets = 64;
-constexpr int numFactoryCategories = 8;
-
-/** The factory categories in list order; a definition's categoryIndex points into this. */
-constexpr const char* factoryCategoryNames[numFactoryCategories] = {
-    "Ambient Pads", "Cinematic Drones", "Soft Keys", "Dream Plucks",
-    "Wide Motion", "Dark Space", "Shimmer Textures", "Bass Atmospheres"
-};
+constexpr int numFactoryCategories = (int) PresetCategories::factory.size();
 
 /** Seed of the preset at `variant` (1..8) in category `categoryIndex`; its low four bits are the variant. */
 constexpr juce::uint64 factorySeed (int categoryIndex, int variant) noexcept

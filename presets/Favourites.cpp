@@ -46,17 +46,55 @@ bool Favourites::toggle (juce::StringArray& keys, const juce::String& key)
     return true;
 }
 
-bool Favourites::save (const juce::File& file, const juce::StringArray& ours, const juce::String& changedKey)
+bool Favourites::update (const juce::File& file, const std::function<void (juce::StringArray&)>& change)
 {
     if (file.getFullPathName().isEmpty())
         return false;
 
-    auto merged = ours;
+    const SafeFileIO::FolderLock lock (file.getParentDirectory(), lockTimeoutMilliseconds);
 
-    for (const auto& key : read (file))
-        if (key != changedKey && ! merged.contains (key))
-            merged.add (key);
+    if (! lock.isLocked())
+        return false;
 
-    const auto text = format (merged);
+    juce::StringArray keys;
+
+    // A file that is there but cannot be read whole is not ours to replace: its marks would be lost.
+    if (file.exists())
+    {
+        const auto text = SafeFileIO::readTextFile (file, maxFileBytes);
+
+        if (! text.has_value())
+            return false;
+
+        keys = parse (*text);
+    }
+
+    change (keys);
+    const auto text = format (keys);
     return SafeFileIO::replaceFileContent (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool Favourites::writeToggle (const juce::File& file, const juce::String& key, bool added)
+{
+    return update (file, [&] (juce::StringArray& keys)
+    {
+        if (! added)
+            keys.removeString (key);
+        else if (! keys.contains (key))
+            keys.add (key);
+    });
+}
+
+bool Favourites::save (const juce::File& file, const juce::StringArray& ours)
+{
+    return update (file, [&] (juce::StringArray& keys)
+    {
+        auto merged = ours;
+
+        for (const auto& key : keys)
+            if (! merged.contains (key))
+                merged.add (key);
+
+        keys = merged;
+    });
 }

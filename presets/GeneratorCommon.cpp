@@ -62,7 +62,7 @@ float nudgeWithinBounds (juce::Random& random, float value, Bounds pair, float f
 //==============================================================================
 bool isKnownCategory (const juce::String& name)
 {
-    for (auto* category : factoryCategories)
+    for (auto* category : PresetCategories::factory)
         if (name == category)
             return true;
 
@@ -74,7 +74,7 @@ juce::String resolveCategory (juce::Random& random, const juce::String& name)
     if (isKnownCategory (name))
         return name;
 
-    return factoryCategories[(size_t) random.nextInt ((int) factoryCategories.size())];
+    return PresetCategories::factory[(size_t) random.nextInt ((int) PresetCategories::factory.size())];
 }
 
 void applyQuenraReset (PresetRecord& record) noexcept

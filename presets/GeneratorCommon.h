@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetCategories.h"
 #include "PresetRecord.h"
 
 #include <array>
@@ -8,15 +9,6 @@
 /*  The small operations that Inspire and Evolve share: ranges, chances, picks and bounded nudges drawn from a
     juce::Random, the category test, and the Quenra reset. Every drawing operation advances its generator by exactly
     one draw, so a generator's sequence depends only on which operations run, never on the values they return. */
-
-/** The eight factory categories in list order; a random category is this list's entry at nextInt (8). */
-inline constexpr std::array<const char*, 8> factoryCategories {
-    "Ambient Pads", "Cinematic Drones", "Soft Keys", "Dream Plucks",
-    "Wide Motion", "Dark Space", "Shimmer Textures", "Bass Atmospheres"
-};
-
-/** Evolve's name for a category outside the eight. */
-inline constexpr const char* anyCategory = "All Presets";
 
 /** A (lo, hi) pair of bounds in the units of the record field it limits. */
 struct Bounds

@@ -61,8 +61,8 @@ namespace
 
     size_t categoryIndex (const juce::String& category)
     {
-        for (size_t i = 0; i < factoryCategories.size(); ++i)
-            if (category == factoryCategories[i])
+        for (size_t i = 0; i < PresetCategories::factory.size(); ++i)
+            if (category == PresetCategories::factory[i])
                 return i;
 
         jassertfalse;

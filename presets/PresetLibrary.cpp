@@ -21,7 +21,7 @@ const PresetRecord* PresetLibrary::getPreset (int index) const noexcept
 
 juce::StringArray PresetLibrary::getCategoryNames() const
 {
-    juce::StringArray names { allPresets, favouritesFilter, userFilter };
+    juce::StringArray names { PresetCategories::allPresets, PresetCategories::favourites, PresetCategories::user };
 
     for (const auto& preset : factory)
         names.addIfNotAlreadyThere (preset.category);
@@ -39,10 +39,10 @@ bool PresetLibrary::isFavourite (const juce::String& name, bool factoryPreset) c
 
 bool PresetLibrary::passes (const PresetRecord& preset, bool factoryPreset, const juce::String& filter) const
 {
-    return filter == allPresets
+    return filter == PresetCategories::allPresets
         || preset.category == filter
-        || (! factoryPreset && filter == userFilter)
-        || (filter == favouritesFilter && isFavourite (preset.name, factoryPreset));
+        || (! factoryPreset && filter == PresetCategories::user)
+        || (filter == PresetCategories::favourites && isFavourite (preset.name, factoryPreset));
 }
 
 juce::StringArray PresetLibrary::getPresetNamesForCategory (const juce::String& filter) const
@@ -69,8 +69,9 @@ int PresetLibrary::findPresetIndex (const juce::String& filter, const juce::Stri
     const auto matches = [&] (const PresetRecord& preset, bool factoryPreset)
     {
         return preset.name == name
-            && (filter == allPresets || filter == favouritesFilter || preset.category == filter
-                || (! factoryPreset && filter == userFilter));
+            && (filter == PresetCategories::allPresets || filter == PresetCategories::favourites
+                || preset.category == filter
+                || (! factoryPreset && filter == PresetCategories::user));
     };
 
     for (int i = 0; i < factory.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetCategories.h"
 #include "PresetRecord.h"
 
 #include <juce_core/juce_core.h>
@@ -10,10 +11,6 @@
 class PresetLibrary
 {
 public:
-    static constexpr const char* allPresets = "All Presets";
-    static constexpr const char* favouritesFilter = "Favourites";
-    static constexpr const char* userFilter = "User";
-
     PresetLibrary (const juce::Array<PresetRecord>& factoryPresets,
                    const juce::Array<PresetRecord>& userPresets,
                    const juce::StringArray& favourites) noexcept;

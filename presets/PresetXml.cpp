@@ -1,8 +1,10 @@
 #include "PresetXml.h"
+#include "PresetCategories.h"
 
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -83,6 +85,13 @@ namespace
         return narrowToFloat (value.toString().getDoubleValue());
     }
 
+    // The characters of XML 1.0; JUCE writes any other as a character reference that no reader accepts.
+    bool isXmlCharacter (juce::juce_wchar c) noexcept
+    {
+        return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
+                || (c >= 0x10000 && c <= 0x10ffff);
+    }
+
     bool readSwitch (const juce::var& value) noexcept
     {
         if (value.isBool())                    return (bool) value;
@@ -93,6 +102,21 @@ namespace
         const auto trimmed = text.trim();
         return parseWholeNumber (text) != 0 || trimmed.equalsIgnoreCase ("true") || trimmed.equalsIgnoreCase ("yes");
     }
+}
+
+juce::String cleanPresetText (const juce::String& text)
+{
+    juce::String cleaned;
+    int length = 0;
+
+    // Walks the bytes to their end rather than to the first decoded 0: an overlong sequence can decode as one.
+    for (auto p = text.getCharPointer(); ! p.isEmpty() && length < maxPresetTextLength; ++length)
+    {
+        const auto c = p.getAndAdvance();
+        cleaned += isXmlCharacter (c) ? c : (juce::juce_wchar) 0xfffd;
+    }
+
+    return cleaned;
 }
 
 juce::int64 readWholeNumber (const juce::var& value) noexcept
@@ -126,21 +150,40 @@ juce::ValueTree presetToValueTree (const PresetRecord& record)
     return tree;
 }
 
+namespace
+{
+    // The fields' property names in record order, made once: making an Identifier from text is a look-up in
+    // JUCE's string pool under its lock, and the scan of the preset folder reads all 92 from every file.
+    const std::vector<juce::Identifier>& fieldIdentifiers()
+    {
+        static const auto identifiers = []
+        {
+            std::vector<juce::Identifier> names;
+            PresetRecord record;
+            forEachPresetField (record, [&names] (const char* id, auto&) { names.emplace_back (id); });
+            return names;
+        }();
+
+        return identifiers;
+    }
+}
+
 PresetRecord presetFromValueTree (const juce::ValueTree& tree)
 {
     PresetRecord record;
-    record.category = "User";
+    record.category = PresetCategories::user;
+    auto identifier = fieldIdentifiers().begin();
 
-    forEachPresetField (record, [&tree] (const char* id, auto& field)
+    forEachPresetField (record, [&tree, &identifier] (const char*, auto& field)
     {
         using Field = std::decay_t<decltype (field)>;
-        const auto* value = tree.getPropertyPointer (juce::Identifier (id));
+        const auto* value = tree.getPropertyPointer (*identifier++);
 
         if (value == nullptr)
             return;
 
         if constexpr (std::is_same_v<Field, juce::String>)
-            field = value->toString();
+            field = cleanPresetText (value->toString());
         else if constexpr (std::is_same_v<Field, float>)
             field = readFloat (*value);
         else if constexpr (std::is_same_v<Field, juce::int64>)

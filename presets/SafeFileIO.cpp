@@ -1,6 +1,12 @@
 #include "SafeFileIO.h"
 
+#include <atomic>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace SafeFileIO
 {
@@ -52,37 +58,139 @@ std::optional<juce::String> readTextFile (const juce::File& file, size_t maxByte
     return decodeText (bytes.getData(), numRead);
 }
 
-bool replaceFileContent (const juce::File& target, const void* data, size_t numBytes)
+juce::File followLinks (const juce::File& file)
 {
-    const auto folder = target.getParentDirectory();
+    auto current = file;
 
-    if (target.getFullPathName().isEmpty() || target.isDirectory() || ! folder.isDirectory())
-        return false;
-
-    // Hidden and without the target's extension, so a temporary file left by a crash is never listed.
-    const auto temporary = folder.getNonexistentChildFile ("." + target.getFileName() + "-saving", ".tmp", false);
-    bool written = false;
-
+    // Forty links in a row is where the system itself gives up.
+    for (int hop = 0; hop < 40; ++hop)
     {
-        // Unbuffered, so a short write is reported by write() instead of being lost inside flush().
-        juce::FileOutputStream out (temporary, 0);
+        char buffer[4096];
+        const auto length = ::readlink (current.getFullPathName().toRawUTF8(), buffer, sizeof (buffer));
 
-        if (out.openedOk())
-        {
-            written = numBytes == 0 || out.write (data, numBytes);
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
+        if (length < 0)
+            return current;
+
+        if ((size_t) length == sizeof (buffer))
+            return {};
+
+        // A relative link is relative to the folder that holds it; a name such as "~x" is no path of a home.
+        const auto linked = juce::String::fromUTF8 (buffer, (int) length);
+        current = juce::File (linked.startsWithChar ('/') ? linked
+                                                          : current.getParentDirectory().getFullPathName() + "/" + linked);
     }
 
-    // The size on disk is the final word on whether every byte arrived.
-    written = written && temporary.getSize() == (juce::int64) numBytes;
+    return {};
+}
 
-    if (written && temporary.replaceFileIn (target))
+namespace
+{
+    bool writeAll (int handle, const void* data, size_t numBytes)
+    {
+        const auto* bytes = static_cast<const char*> (data);
+
+        while (numBytes > 0)
+        {
+            const auto written = ::write (handle, bytes, numBytes);
+
+            if (written < 0 && errno == EINTR)
+                continue;
+
+            if (written <= 0)
+                return false;
+
+            bytes += written;
+            numBytes -= (size_t) written;
+        }
+
+        return true;
+    }
+
+    /*  Opens a new hidden file beside the target, created here and now (O_EXCL), so no other process or other
+        attempt in this one can be writing the same file. Hidden and without the target's extension, so one left
+        by a crash is never listed. */
+    int createTemporaryFile (const juce::File& target, juce::File& temporary)
+    {
+        static std::atomic<juce::uint32> attempts { 0 };
+
+        for (int tries = 0; tries < 16; ++tries)
+        {
+            temporary = target.getSiblingFile ("." + target.getFileName() + "-saving-" + juce::String ((int) ::getpid())
+                                               + "-" + juce::String (++attempts) + ".tmp");
+
+            const auto handle = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+
+            if (handle >= 0 || errno != EEXIST)
+                return handle;
+        }
+
+        return -1;
+    }
+}
+
+bool replaceFileContent (const juce::File& target, const void* data, size_t numBytes)
+{
+    if (target.getFullPathName().isEmpty())
+        return false;
+
+    const auto destination = followLinks (target);
+
+    if (destination.getFullPathName().isEmpty() || destination.isDirectory() || ! destination.getParentDirectory().isDirectory())
+        return false;
+
+    struct stat existing {};
+    const bool replacing = ::stat (destination.getFullPathName().toRawUTF8(), &existing) == 0;
+
+    juce::File temporary;
+    const auto handle = createTemporaryFile (destination, temporary);
+
+    if (handle < 0)
+        return false;
+
+    bool written = (numBytes == 0 || writeAll (handle, data, numBytes))
+                    && (! replacing || ::fchmod (handle, existing.st_mode & 07777) == 0)
+                    && ::fsync (handle) == 0;
+
+    written = ::close (handle) == 0 && written;
+
+    // The size on disk is the final word on whether every byte arrived.
+    struct stat result {};
+    written = written && ::stat (temporary.getFullPathName().toRawUTF8(), &result) == 0 && (size_t) result.st_size == numBytes;
+
+    if (written && ::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) == 0)
         return true;
 
-    temporary.deleteFile();
+    ::unlink (temporary.getFullPathName().toRawUTF8());
     return false;
+}
+
+FolderLock::FolderLock (const juce::File& folder, int timeoutMilliseconds)
+{
+    handle = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    if (handle < 0)
+        return;
+
+    // flock belongs to the open folder, not the process, so two objects in one process exclude each other too.
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMilliseconds);
+
+    while (::flock (handle, LOCK_EX | LOCK_NB) != 0)
+    {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounter() >= giveUpAt)
+        {
+            ::close (handle);
+            handle = -1;
+            return;
+        }
+
+        juce::Thread::sleep (2);
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (handle >= 0)
+        ::close (handle);   // closing the folder releases the lock
 }
 
 }

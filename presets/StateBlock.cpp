@@ -11,6 +11,7 @@
 namespace
 {
     const juce::Identifier parameterType ("PARAM");
+    const juce::Identifier idProperty ("id");
     const juce::Identifier valueProperty ("value");
 
     /*  The whole-number reading of stored attributes (leading blanks, a sign, the digits up to the first
@@ -62,13 +63,44 @@ namespace
                 parameters.removeChild (i, nullptr);
     }
 
-    // NaN slips through the parameters' clamping and snapping, so it never gets that far.
-    void dropNonFiniteParameterValues (juce::ValueTree& parameters)
+    /*  The parameter state keeps whatever tree it is given and saves it again, so only what it would hold itself
+        is handed on: the bookkeeping attributes, and for each parameter the first PARAM of its ID with that ID and
+        its value as a number. Copies, unknown IDs, other elements and extra attributes would otherwise ride along
+        in every later save. A value that is not a finite number is left out (NaN slips through the parameters'
+        clamping and snapping), so that parameter goes back to its default. */
+    juce::ValueTree keepParameterState (const juce::ValueTree& stored, const juce::Identifier& type,
+                                        const juce::StringArray& parameterIds)
     {
-        for (auto child : parameters)
-            if (child.hasType (parameterType) && child.hasProperty (valueProperty)
-                 && ! std::isfinite (child.getProperty (valueProperty).toString().getDoubleValue()))
-                child.removeProperty (valueProperty, nullptr);
+        juce::ValueTree kept (type);
+
+        // In their stored order: the next save sets each one anew where it stands.
+        for (int i = 0; i < stored.getNumProperties(); ++i)
+        {
+            const auto name = stored.getPropertyName (i);
+
+            for (auto* bookkeeping : { StateBlock::presetIndexAttribute, StateBlock::presetIsFactoryAttribute, StateBlock::versionAttribute })
+                if (name == juce::Identifier (bookkeeping))
+                    kept.setProperty (name, stored.getProperty (name), nullptr);
+        }
+
+        for (const auto& child : stored)
+        {
+            const auto id = child.getProperty (idProperty).toString();
+
+            if (! child.hasType (parameterType) || ! parameterIds.contains (id) || kept.getChildWithProperty (idProperty, id).isValid())
+                continue;
+
+            juce::ValueTree parameter (parameterType);
+            parameter.setProperty (idProperty, id, nullptr);
+
+            if (child.hasProperty (valueProperty))
+                if (const auto value = child.getProperty (valueProperty).toString().getDoubleValue(); std::isfinite (value))
+                    parameter.setProperty (valueProperty, value, nullptr);
+
+            kept.appendChild (parameter, nullptr);
+        }
+
+        return kept;
     }
 }
 
@@ -124,7 +156,8 @@ std::optional<juce::String> StateBlock::readText (const void* data, int sizeInBy
 }
 
 std::optional<StateBlock::Contents> StateBlock::read (const void* data, int sizeInBytes,
-                                                      const juce::Identifier& parametersType)
+                                                      const juce::Identifier& parametersType,
+                                                      const juce::StringArray& parameterIds)
 {
     const auto text = readText (data, sizeInBytes);
 
@@ -144,17 +177,14 @@ std::optional<StateBlock::Contents> StateBlock::read (const void* data, int size
 
     // Rebuilt under our own type, so a root spelled "PARAMETERS" never renames the parameter state.
     Contents contents;
-    contents.parameters = juce::ValueTree (parametersType);
-    contents.parameters.copyPropertiesAndChildrenFrom (stored, nullptr);
+    contents.parameters = keepParameterState (stored, parametersType, parameterIds);
 
-    const auto& root = contents.parameters;
-
-    contents.presetIndex = root.hasProperty (presetIndexAttribute)
-                               ? readWholeNumber (root.getProperty (presetIndexAttribute).toString())
+    contents.presetIndex = stored.hasProperty (presetIndexAttribute)
+                               ? readWholeNumber (stored.getProperty (presetIndexAttribute).toString())
                                : -1;
-    contents.presetIsFactory = (bool) root.getProperty (presetIsFactoryAttribute, false);
+    contents.presetIsFactory = (bool) stored.getProperty (presetIsFactoryAttribute, false);
 
-    for (const auto& child : root)
+    for (const auto& child : stored)
     {
         if (child.getType().toString() == presetElementName)
         {
@@ -163,7 +193,5 @@ std::optional<StateBlock::Contents> StateBlock::read (const void* data, int size
         }
     }
 
-    removeCapturedPresets (contents.parameters);
-    dropNonFiniteParameterValues (contents.parameters);
     return contents;
 }

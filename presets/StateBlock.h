@@ -48,8 +48,10 @@ struct StateBlock
         the hardened XML reader refuses, an element with an attribute twice, or a root element other than
         parametersType (letter case ignored).
 
-        The restored tree always has the type parametersType, however the root was spelled. It holds no
-        VEYLITH_PRESET child (only the first is used), and a PARAM whose value is not a finite number has
-        lost its value, so that parameter goes back to its default. */
-    static std::optional<Contents> read (const void* data, int sizeInBytes, const juce::Identifier& parametersType);
+        The restored tree always has the type parametersType, however the root was spelled, and holds only what
+        the parameter state itself would: the bookkeeping attributes and, for each of the parameterIds, the first
+        PARAM of that ID with its value as a number. A value that is not a finite number is left out, so that
+        parameter goes back to its default. The first VEYLITH_PRESET child is the captured sound. */
+    static std::optional<Contents> read (const void* data, int sizeInBytes, const juce::Identifier& parametersType,
+                                         const juce::StringArray& parameterIds);
 };

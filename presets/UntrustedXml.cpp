@@ -14,10 +14,28 @@ namespace
 
     bool isSpace (char c) noexcept   { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+    constexpr const char* declarationReason = "it declares a DTD or entities";
+
+    // The entities every XML document knows, as the parser names them after the '&'.
+    constexpr std::string_view predefinedEntities[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
+
+    char toLowerAscii (char c) noexcept   { return c >= 'A' && c <= 'Z' ? (char) (c + ('a' - 'A')) : c; }
+
+    // The first lowerCase.size() bytes at text against lowerCase, ASCII letters in either case.
+    bool equalsIgnoringCase (const char* text, std::string_view lowerCase) noexcept
+    {
+        for (size_t i = 0; i < lowerCase.size(); ++i)
+            if (toLowerAscii (text[i]) != lowerCase[i])
+                return false;
+
+        return true;
+    }
+
     /*  Walks the UTF-8 bytes once. It accepts a strict subset of XML (ASCII names, quoted attribute values
         without '<', the five predefined entities and numeric references, comments, CDATA and processing
         instructions) and counts nesting exactly as the parser will meet it, so whatever it accepts the
-        parser walks with bounded depth and work. */
+        parser walks with bounded depth and work. On the way it checks that every byte belongs to a character
+        JUCE can read, and refuses a DTD or entity declaration wherever it stands, even inside a comment. */
     class Scanner
     {
     public:
@@ -75,7 +93,7 @@ namespace
                 if (selfClosing)
                 {
                     if (depth == 0)
-                        return nullptr;
+                        return skipRest();
                 }
                 else
                 {
@@ -104,15 +122,17 @@ namespace
                             return "it has a mismatched end tag";
 
                         if (--depth == 0)
-                            return nullptr;   // whatever follows the root is never parsed
+                            return skipRest();   // the parser never reads what follows the root
 
                         continue;
                     }
 
                     if (startsWith ("<![CDATA["))
                     {
-                        if (! skipPast ("]]>"))
-                            return "it has an unterminated CDATA section";
+                        p += 9;
+
+                        if (auto* reason = skipPast ("]]>", "it has an unterminated CDATA section"))
+                            return reason;
 
                         continue;
                     }
@@ -126,14 +146,14 @@ namespace
                     {
                         p += 4;
 
-                        if (! skipPast ("-->"))
-                            return "it has an unterminated comment";
+                        if (auto* reason = skipPast ("-->", "it has an unterminated comment"))
+                            return reason;
 
                         continue;
                     }
 
                     if (startsWith ("<!"))
-                        return "it has a markup declaration";
+                        return startsDeclaration() ? declarationReason : "it has a markup declaration";
 
                     break;
                 }
@@ -144,10 +164,27 @@ namespace
         const char* p;
         const char* const end;
 
-        bool startsWith (const char* s) const noexcept
+        bool startsWith (std::string_view s) const noexcept
         {
-            const auto length = std::strlen (s);
-            return (size_t) (end - p) >= length && std::memcmp (p, s, length) == 0;
+            return (size_t) (end - p) >= s.size() && std::memcmp (p, s.data(), s.size()) == 0;
+        }
+
+        // Letter case ignored as the parser ignores it: in ASCII only.
+        bool startsWithIgnoringCase (std::string_view lowerCase) const noexcept
+        {
+            return (size_t) (end - p) >= lowerCase.size() && equalsIgnoringCase (p, lowerCase);
+        }
+
+        // At '<': "<!DOCTYPE" or "<!ENTITY" in any letter case.
+        bool startsDeclaration() noexcept
+        {
+            if (! startsWith ("<!"))
+                return false;
+
+            p += 2;
+            const bool declaration = startsWithIgnoringCase ("doctype") || startsWithIgnoringCase ("entity");
+            p -= 2;
+            return declaration;
         }
 
         bool consume (char c) noexcept
@@ -169,18 +206,6 @@ namespace
             return p != start;
         }
 
-        bool skipPast (const char* terminator) noexcept
-        {
-            const std::string_view rest (p, (size_t) (end - p));
-            const auto found = rest.find (terminator);
-
-            if (found == std::string_view::npos)
-                return false;
-
-            p += found + std::strlen (terminator);
-            return true;
-        }
-
         std::string_view readName() noexcept
         {
             const auto start = p;
@@ -191,7 +216,83 @@ namespace
             return { start, (size_t) (p - start) };
         }
 
-        // White space, comments and processing instructions (the declaration among them).
+        /*  The byte count of the multi-byte character at p, or 0 when JUCE's validity check would refuse it:
+            a lead byte followed by its continuation bytes, four-byte characters at most U+10FFFF. Overlong forms
+            and surrogates pass, as they pass JUCE's check; the readers of names replace what XML cannot carry. */
+        size_t multiByteLength() const noexcept
+        {
+            const auto lead = (juce::uint8) *p;
+            const size_t length = lead < 0xc0 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+
+            if (length == 0 || (size_t) (end - p) < length)
+                return 0;
+
+            juce::uint32 code = lead & (0x7fu >> length);
+
+            for (size_t i = 1; i < length; ++i)
+            {
+                const auto next = (juce::uint8) p[i];
+
+                if ((next & 0xc0) != 0x80)
+                    return 0;
+
+                code = (code << 6) | (next & 0x3fu);
+            }
+
+            return code <= 0x10ffff ? length : 0;
+        }
+
+        // One character of free text. A '<' here is only met inside comments, CDATA and processing instructions.
+        const char* stepOverCharacter() noexcept
+        {
+            if ((juce::uint8) *p < 0x80)
+            {
+                if (*p == '<' && startsDeclaration())
+                    return declarationReason;
+
+                ++p;
+                return nullptr;
+            }
+
+            const auto length = multiByteLength();
+
+            if (length == 0)
+                return "it is not valid UTF-8";
+
+            p += length;
+            return nullptr;
+        }
+
+        // The body of a comment, CDATA section or processing instruction, and the terminator.
+        const char* skipPast (std::string_view terminator, const char* unterminated) noexcept
+        {
+            while (p != end)
+            {
+                if (*p == terminator[0] && startsWith (terminator))
+                {
+                    p += terminator.size();
+                    return nullptr;
+                }
+
+                if (auto* reason = stepOverCharacter())
+                    return reason;
+            }
+
+            return unterminated;
+        }
+
+        // What follows the root element: never parsed, but still text of ours.
+        const char* skipRest() noexcept
+        {
+            while (p != end)
+                if (auto* reason = stepOverCharacter())
+                    return reason;
+
+            return nullptr;
+        }
+
+        // White space, comments and processing instructions (the declaration among them), stepped over as the
+        // parser does: a processing instruction ends at the first "?>" after its "<?".
         const char* skipMisc() noexcept
         {
             for (;;)
@@ -200,19 +301,21 @@ namespace
 
                 if (startsWith ("<?"))
                 {
-                    if (! skipPast ("?>"))
-                        return "it has an unterminated processing instruction";
+                    p += 2;
+
+                    if (auto* reason = skipPast ("?>", "it has an unterminated processing instruction"))
+                        return reason;
                 }
                 else if (startsWith ("<!--"))
                 {
                     p += 4;
 
-                    if (! skipPast ("-->"))
-                        return "it has an unterminated comment";
+                    if (auto* reason = skipPast ("-->", "it has an unterminated comment"))
+                        return reason;
                 }
                 else
                 {
-                    return nullptr;
+                    return startsDeclaration() ? declarationReason : nullptr;
                 }
             }
         }
@@ -229,15 +332,8 @@ namespace
                 if (*p == '<')
                     return "it has a '<' inside an attribute value";
 
-                if (*p == '&')
-                {
-                    if (auto* reason = skipReference())
-                        return reason;
-                }
-                else
-                {
-                    ++p;
-                }
+                if (auto* reason = *p == '&' ? skipReference() : stepOverCharacter())
+                    return reason;
             }
 
             if (p == end)
@@ -250,17 +346,8 @@ namespace
         const char* skipText() noexcept
         {
             while (p != end && *p != '<')
-            {
-                if (*p == '&')
-                {
-                    if (auto* reason = skipReference())
-                        return reason;
-                }
-                else
-                {
-                    ++p;
-                }
-            }
+                if (auto* reason = *p == '&' ? skipReference() : stepOverCharacter())
+                    return reason;
 
             return nullptr;
         }
@@ -294,14 +381,11 @@ namespace
                 return nullptr;
             }
 
-            for (auto* entity : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            for (const auto entity : predefinedEntities)
             {
-                const auto length = std::strlen (entity);
-
-                if ((size_t) (end - p) >= length && juce::CharacterFunctions::compareIgnoreCaseUpTo (
-                        juce::CharPointer_ASCII (p), juce::CharPointer_ASCII (entity), (int) length) == 0)
+                if (startsWithIgnoringCase (entity))
                 {
-                    p += length;
+                    p += entity.size();
                     return nullptr;
                 }
             }
@@ -313,20 +397,13 @@ namespace
 
 const char* findReasonToRefuseXml (const juce::String& text)
 {
-    const auto numBytes = text.getNumBytesAsUTF8();
+    // The bytes as they are stored: JUCE's own count decodes every character and miscounts malformed ones.
+    const auto* bytes = text.toRawUTF8();
+    const auto numBytes = std::strlen (bytes);
 
     if (numBytes > (size_t) UntrustedXml::maxBytes)
         return "it is larger than any document we write";
 
-    // None of our documents is malformed UTF-8, and JUCE walks such text by guesswork.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) numBytes))
-        return "it is not valid UTF-8";
-
-    // Refused outright wherever they appear: no document of ours carries a DTD.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return "it declares a DTD or entities";
-
-    const auto* bytes = text.toRawUTF8();
     return Scanner (bytes, bytes + numBytes).findReason();
 }
 

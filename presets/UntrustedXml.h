@@ -8,9 +8,10 @@
 
     JUCE's parser expands entities from an internal DTD without limit, follows external entity references to
     local files, and recurses once per nesting level; a few hundred bytes can hang or crash the host. So the text
-    is checked first by a linear scan and parsed only when it is plain well-formed XML of a modest size: no DTD
-    or entity declarations, shallow nesting, a bounded number of elements and attributes. It is parsed from the
-    string, never from a file, so nothing outside the text is ever opened. */
+    is checked first by one linear pass over its bytes and parsed only when it is valid UTF-8 and plain
+    well-formed XML of a modest size: no DTD or entity declarations, shallow nesting, a bounded number of
+    elements and attributes. It is parsed from the string, never from a file, so nothing outside the text is
+    ever opened. */
 namespace UntrustedXml
 {
     /** Our formats are a few kilobytes and two levels deep; these leave ample room for them and nothing more. */

@@ -1,9 +1,12 @@
 #include "UserPresetFolder.h"
+#include "PresetCategories.h"
 #include "PresetXml.h"
 #include "SafeFileIO.h"
 #include "UntrustedXml.h"
 
 #include <juce_data_structures/juce_data_structures.h>
+
+#include <string_view>
 
 namespace
 {
@@ -50,16 +53,26 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return presets;
 
-    auto files = folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension);
-
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+    // Ordered by name with letter case ignored, then exactly; each name is folded once, not at every comparison.
+    struct Entry
     {
-        const auto byName = a.getFileName().compareIgnoreCase (b.getFileName());
-        return byName != 0 ? byName < 0 : a.getFileName().compare (b.getFileName()) < 0;
+        juce::String folded, name;
+        juce::File file;
+    };
+
+    std::vector<Entry> entries;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension))
+        entries.push_back ({ file.getFileName().toUpperCase(), file.getFileName(), file });
+
+    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
+    {
+        const auto byFolded = a.folded.compare (b.folded);
+        return byFolded != 0 ? byFolded < 0 : a.name.compare (b.name) < 0;
     });
 
-    for (const auto& file : files)
-        if (const auto record = readPresetFile (file))
+    for (const auto& entry : entries)
+        if (const auto record = readPresetFile (entry.file))
             presets.add (*record);
 
     return presets;
@@ -67,6 +80,14 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
 
 std::optional<PresetRecord> UserPresetFolder::parsePresetText (const juce::String& text)
 {
+    // The parser takes a tag's name straight after its '<', so a preset's text holds these bytes. One without
+    // them (another document, notes, a binary file) is passed over before the check and the parser run on it.
+    constexpr std::string_view presetStartTag ("<VEYLITH_PRESET");
+    static_assert (presetStartTag.substr (1) == presetElementName);
+
+    if (std::string_view (text.toRawUTF8()).find (presetStartTag) == std::string_view::npos)
+        return std::nullopt;
+
     const auto xml = parseUntrustedXml (text);
 
     // Refused by the hardened reader, not XML, or another root element (letter case counts).
@@ -96,10 +117,10 @@ std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& 
         return std::nullopt;
 
     if (record->name.isEmpty())
-        record->name = file.getFileNameWithoutExtension();
+        record->name = cleanPresetText (file.getFileNameWithoutExtension());
 
     if (record->category.isEmpty())
-        record->category = "User";
+        record->category = PresetCategories::user;
 
     return record;
 }

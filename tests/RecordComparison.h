@@ -42,3 +42,12 @@ inline bool identicalRecords (const PresetRecord& a, const PresetRecord& b)
 {
     return firstDifference (a, b).isEmpty();
 }
+
+/** A fresh record under another name and category. */
+inline PresetRecord named (const juce::String& name, const juce::String& category)
+{
+    PresetRecord record;
+    record.name = name;
+    record.category = category;
+    return record;
+}

@@ -1,8 +1,17 @@
 // Renders the engine offline at 48 kHz in 512-sample blocks with 16 held notes and reports the CPU seconds
 // spent per second of audio (the "cpu_per_audio_second" counter; below 1 is faster than real time).
+// Also times the scan of a user preset folder of 5,000 files, which every new plug-in instance runs.
+#include "FactoryPresets.h"
+#include "PresetXml.h"
 #include "SynthEngine.h"
+#include "UntrustedXml.h"
+#include "UserPresetFolder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+
+#include <unistd.h>
 
 namespace
 {
@@ -69,6 +78,87 @@ namespace
         state.SetLabel (RenderKernels::name (kernel));
     }
 
+    /** A folder of 5,000 preset files as the plug-in writes them (the factory sounds under numbered names),
+        and as many more that only look like presets: another root element, cut short, or not XML at all. */
+    class PresetFolder
+    {
+    public:
+        static constexpr int numPresets = 5000;
+
+        explicit PresetFolder (bool withJunk)
+        {
+            folder.createDirectory();
+            const auto factory = makeFactoryPresets();
+            juce::String valid;
+
+            for (int i = 0; i < numPresets; ++i)
+            {
+                auto record = factory[i % factory.size()];
+                record.name = "Bench Preset " + juce::String (i).paddedLeft ('0', 4);
+
+                juce::MemoryOutputStream text;
+                presetToValueTree (record).createXml()->writeTo (text);
+                valid = text.toString();
+                write (record.name, valid);
+            }
+
+            if (withJunk)
+            {
+                const juce::String junk[] = { valid.replace ("VEYLITH_PRESET", "OTHER_PRESET"),
+                                              valid.substring (0, valid.length() / 2),
+                                              juce::String::repeatedString ("not a preset ", 200) };
+
+                for (int i = 0; i < numPresets; ++i)
+                    write ("Junk " + juce::String (i).paddedLeft ('0', 4), junk[i % 3]);
+            }
+        }
+
+        ~PresetFolder()   { folder.deleteRecursively(); }
+
+        const juce::File& get() const noexcept   { return folder; }
+
+    private:
+        // Written plainly: the plug-in's safe replacement syncs every file to disk, which only slows the set-up.
+        void write (const juce::String& name, const juce::String& text) const
+        {
+            std::ofstream (folder.getChildFile (name + ".vypreset").getFullPathName().toStdString(), std::ios::binary)
+                << text.toStdString();
+        }
+
+        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("veylith-benchmark-" + juce::String ((int) getpid()), {}, false) };
+    };
+
+    void scanPresetFolder (benchmark::State& state, bool withJunk)
+    {
+        const PresetFolder folder (withJunk);
+
+        for (auto _ : state)
+        {
+            const auto presets = UserPresetFolder::scan (folder.get());
+
+            if (presets.size() != PresetFolder::numPresets)
+                state.SkipWithError ("the scan did not read every preset");
+
+            benchmark::DoNotOptimize (presets.getRawDataPointer());
+        }
+
+        state.counters["files_per_second"] = benchmark::Counter ((withJunk ? 2.0 : 1.0) * PresetFolder::numPresets,
+                                                                 benchmark::Counter::kIsIterationInvariantRate);
+    }
+
+    // The check every preset file and state block passes before it is parsed, on one preset's text.
+    void refusalScan (benchmark::State& state)
+    {
+        auto record = makeFactoryPresets()[7];
+        juce::MemoryOutputStream text;
+        presetToValueTree (record).createXml()->writeTo (text);
+        const auto document = text.toString();
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (findReasonToRefuseXml (document));
+    }
+
     void registerCase (const char* name, PresetRecord (*makeRecord)(), RenderKernels::Kernel kernel)
     {
         benchmark::RegisterBenchmark (name, [makeRecord, kernel] (benchmark::State& state)
@@ -87,6 +177,12 @@ int main (int argc, char** argv)
     registerCase ("FreshRecord16Notes/baseline", freshRecord, Kernel::baseline);
     registerCase ("WorstCase16Notes/baseline", worstCaseRecord, Kernel::baseline);
     registerCase ("WorstCase16Notes/plain", worstCaseRecord, Kernel::plain);
+
+    benchmark::RegisterBenchmark ("ScanPresetFolder/5000Presets", [] (benchmark::State& state) { scanPresetFolder (state, false); })
+        ->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime (2.0);
+    benchmark::RegisterBenchmark ("ScanPresetFolder/5000Presets5000Junk", [] (benchmark::State& state) { scanPresetFolder (state, true); })
+        ->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime (2.0);
+    benchmark::RegisterBenchmark ("RefusalScanOfOnePreset", refusalScan)->Unit (benchmark::kMicrosecond);
 
     benchmark::Initialize (&argc, argv);
 

@@ -149,7 +149,7 @@ namespace
 
     constexpr const char* sourceNames[] = { "factory", "Inspire", "Evolve" };
     constexpr int evolveSteps = 10;
-    constexpr int presetsPerCategory = numFactoryPresets / (int) factoryCategories.size();
+    constexpr int presetsPerCategory = numFactoryPresets / (int) PresetCategories::factory.size();
     constexpr int audioWorkers = 4;   // the machine is shared; four renders at a time are plenty
 
     /** One sound to make and render. Everything that decides it is here, so each can be reproduced alone. */
@@ -182,7 +182,7 @@ namespace
                 return factory[startPresetIndex (job)];
 
             case Source::inspire:
-                return generateInspiredPreset (factoryCategories[(size_t) job.category], job.seed, variantCounter,
+                return generateInspiredPreset (PresetCategories::factory[(size_t) job.category], job.seed, variantCounter,
                                                job.quenraOn);
 
             case Source::evolve:
@@ -213,7 +213,7 @@ namespace
         juce::Random seeds (0x5eed1e57);
         std::vector<GeneratedJob> jobs;
 
-        for (int category = 0; category < (int) factoryCategories.size(); ++category)
+        for (int category = 0; category < (int) PresetCategories::factory.size(); ++category)
         {
             for (int n = 0; n < presetsPerCategory; ++n)
                 jobs.push_back ({ category, Source::factory, false, n, 0, {} });
@@ -263,7 +263,7 @@ namespace
                 for (auto j = nextJob++; j < jobs.size(); j = nextJob++)
                 {
                     auto& job = jobs[j];
-                    processor->setBoolParameter ("quenraMode", job.quenraOn);
+                    processor->setBoolParameter (Param::quenraMode, job.quenraOn);
                     const auto sound = makeSound (*processor, job, factory);
                     job.sound = AuditRender::measure (AuditRender::renderPhrase (*processor, sound));
 
@@ -278,7 +278,7 @@ namespace
 
     juce::String describe (const GeneratedJob& job, const juce::Array<PresetRecord>& factory)
     {
-        const auto where = juce::String (factoryCategories[(size_t) job.category]) + ", " + voicingName (job.quenraOn) + ": ";
+        const auto where = juce::String (PresetCategories::factory[(size_t) job.category]) + ", " + voicingName (job.quenraOn) + ": ";
 
         switch (job.source)
         {
@@ -361,11 +361,11 @@ namespace
         std::printf ("%-35s %3s  %-20s %-20s %-17s %6s %5s %6s %4s\n", "category, voicing, source", "n",
                      "RMS dBFS med [range]", "centroid Hz med [range]", "width med [range]", "max pk", "clip", "silent", "NaN");
 
-        for (int category = 0; category < (int) factoryCategories.size(); ++category)
+        for (int category = 0; category < (int) PresetCategories::factory.size(); ++category)
         {
             for (auto quenraOn : { false, true })
                 for (auto source : { Source::factory, Source::inspire, Source::evolve })
-                    printGroup (juce::String (factoryCategories[(size_t) category]).paddedRight (' ', 17)
+                    printGroup (juce::String (PresetCategories::factory[(size_t) category]).paddedRight (' ', 17)
                                     + juce::String (voicingName (quenraOn)).paddedRight (' ', 8) + sourceNames[(int) source],
                                 inGroup ([=] (const GeneratedJob& j)
                                          { return j.category == category && j.quenraOn == quenraOn && j.source == source; }));

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 VEYLITH_PACKAGES=(
-    juce-modules-source cmake ninja-build g++ pkg-config ccache zlib1g-dev
+    juce-modules-source cmake ninja-build g++ pkg-config ccache zlib1g-dev patch
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth libx11-dev libxtst-dev

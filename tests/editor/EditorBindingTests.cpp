@@ -1,5 +1,14 @@
 #include "EditorTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
+namespace juce
+{
+    // One step of JUCE's message loop (the build forbids modal loops, and with them runDispatchLoopUntil).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     /** A bound control seen as a value the test can read and set like a user would. */
@@ -110,4 +119,71 @@ TEST (EditorBindings, ReopenedEditorShowsTheCurrentValues)
     EXPECT_NEAR (f.orb (0).getSlider().getValue(), 0.8, 1e-6);
     EXPECT_TRUE (f.button ("DIMENSION").getToggleState());
     EXPECT_NEAR (f.outputSlider().getValue(), 0.718, 1e-6);   // the declared default on the parameter's grid
+}
+
+// A VST3 host on Linux builds the editor on its own thread, holding JUCE's message lock, while JUCE's message thread
+// is another one; the bindings then leave their first update to the message thread. Whatever the controls hold
+// before that update must not reach a parameter: every parameter keeps its value, with no change and no gesture,
+// and each control ends up showing its parameter.
+TEST (EditorBindings, AnEditorBuiltOffTheMessageThreadChangesNoParameter)
+{
+    TemporaryHome home;
+    VeylithAudioProcessor processor;
+    auto& state = processor.getParameterState();
+
+    // Away from the controls' own starting values: 0.5 for the knobs, 0 for the orbs, -8 dB for OUTPUT.
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr ? 1.0f : 0.83f);
+
+    std::vector<float> before;
+    std::vector<std::unique_ptr<GestureCounter>> counters;
+
+    for (auto* parameter : processor.getParameters())
+    {
+        before.push_back (parameter->getValue());
+        counters.push_back (std::make_unique<GestureCounter> (*parameter));
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::atomic<bool> built { false };
+
+    std::thread host ([&]
+    {
+        const juce::MessageManagerLock lock;
+        editor.reset (processor.createEditor());
+        built = true;
+    });
+
+    // This thread is the message thread: it grants the lock and then delivers what the construction left queued.
+    while (! built)
+        juce::dispatchNextMessageOnSystemQueue (true);
+
+    host.join();
+    const auto settled = juce::Time::getMillisecondCounter() + 200;
+
+    while (juce::Time::getMillisecondCounter() < settled)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        const auto& parameter = counters[i]->parameter;
+        SCOPED_TRACE (parameter.getName (100).toStdString());
+        EXPECT_EQ (parameter.getValue(), before[i]);
+        EXPECT_EQ (counters[i]->changes, 0);
+        EXPECT_EQ (counters[i]->begins + counters[i]->ends, 0);
+    }
+
+    auto* veylithEditor = dynamic_cast<VeylithAudioProcessorEditor*> (editor.get());
+    ASSERT_NE (veylithEditor, nullptr);
+
+    for (auto* child : veylithEditor->getChildren())
+    {
+        if (auto* knob = dynamic_cast<SmallMacroKnob*> (child))
+        {
+            EXPECT_NEAR (knob->getSlider().getValue(), 0.83, 1e-6) << knob->getCaption();
+        }
+    }
+
+    EXPECT_NEAR (state.getRawParameterValue ("output")->load(), 0.83f, 1e-6f);
 }

@@ -1,5 +1,6 @@
-// Cost of an open editor, on one core with JUCE's software renderer: a full paint of the window at the design
-// size and at the largest size, one frame of the centre visual, and the repaint its animation causes. Run by hand:
+// Cost of an open editor, on one core, painted with the context the window paints with: a full repaint of the window
+// and the first paint after a resize, at the design size and at the largest size, one frame of the centre visual,
+// the repaint its animation causes, and one step of a drag of OUTPUT. Run by hand:
 //     ./veylith_editor_benchmark
 //     xvfb-run -a -s "-screen 0 2560x1600x24" ./veylith_editor_benchmark --idle 2360 1440
 //         (CPU share of an open window with the animation running)
@@ -13,6 +14,13 @@
 
 namespace
 {
+    /** A context on the whole image as a window paints with it: the one its look-and-feel makes, clipped to `area`. */
+    std::unique_ptr<juce::LowLevelGraphicsContext> windowContext (juce::Component& window, juce::Image& image,
+                                                                  juce::Rectangle<int> area)
+    {
+        return window.getLookAndFeel().createGraphicsContext (image, {}, juce::RectangleList<int> (area));
+    }
+
     struct OpenEditor
     {
         OpenEditor() : editor (dynamic_cast<VeylithAudioProcessorEditor*> (processor.createEditor())) {}
@@ -44,7 +52,27 @@ namespace
         for (auto _ : state)
         {
             core.timerCallback();   // the animation moves, as it does on screen
-            juce::Graphics g (image);
+            editor.repaint();       // and the whole window is due, as after a resize
+            auto context = windowContext (editor, image, image.getBounds());
+            juce::Graphics g (*context);
+            editor.paintEntireComponent (g, false);
+        }
+    }
+
+    // The first paint at a new size: everything is drawn, nothing kept applies.
+    void paintAfterResize (benchmark::State& state)
+    {
+        auto& editor = *openEditor().editor;
+        const auto width = (int) state.range (0), height = (int) state.range (1);
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        bool shrunk = false;
+
+        for (auto _ : state)
+        {
+            shrunk = ! shrunk;
+            editor.setSize (width - (shrunk ? 1 : 0), height);
+            auto context = windowContext (editor, image, editor.getLocalBounds());
+            juce::Graphics g (*context);
             editor.paintEntireComponent (g, false);
         }
     }
@@ -60,9 +88,10 @@ namespace
         for (auto _ : state)
         {
             core.timerCallback();
-            juce::Graphics g (image);
+            auto context = windowContext (editor, image, image.getBounds());
+            juce::Graphics g (*context);
             g.addTransform (juce::AffineTransform::scale (scale));
-            core.paintEntireComponent (g, false);
+            core.paint (g);
         }
     }
 }
@@ -82,16 +111,59 @@ namespace
         for (auto _ : state)
         {
             core.timerCallback();
-            juce::Graphics g (image);
-            g.reduceClipRegion (area);
+            auto context = windowContext (editor, image, area);
+            juce::Graphics g (*context);
             editor.paintEntireComponent (g, false);
         }
     }
 }
 
+namespace
+{
+    /** Collects the areas a component asks to have repainted, as its window would. */
+    struct RepaintedAreas : juce::CachedComponentImage
+    {
+        RepaintedAreas (juce::Component& c, juce::RectangleList<int>& a) : component (c), areas (a) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override                                   { areas.add (component.getLocalBounds()); return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override    { areas.add (area); return true; }
+        void releaseResources() override {}
+
+        juce::Component& component;
+        juce::RectangleList<int>& areas;
+    };
+
+    // One step of a drag of OUTPUT: the parameter moves, and the window repaints what the editor asks for.
+    void outputStep (benchmark::State& state)
+    {
+        auto& editor = *openEditor().editor;
+        editor.setSize ((int) state.range (0), (int) state.range (1));
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        juce::RectangleList<int> asked;
+        editor.setVisible (true);   // as in a window: an invisible component asks for no repaint
+        editor.setCachedComponentImage (new RepaintedAreas (editor, asked));
+        auto* output = openEditor().processor.getParameterState().getParameter ("output");
+        int step = 0;
+
+        for (auto _ : state)
+        {
+            asked.clear();
+            output->setValueNotifyingHost (0.3f + 0.001f * (float) (++step % 400));
+            auto context = editor.getLookAndFeel().createGraphicsContext (image, {}, asked);
+            juce::Graphics g (*context);
+            editor.paintEntireComponent (g, false);
+        }
+
+        editor.setCachedComponentImage (nullptr);
+        editor.setVisible (false);
+    }
+}
+
 BENCHMARK (animationFrame)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
 BENCHMARK (fullPaint)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
+BENCHMARK (paintAfterResize)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
 BENCHMARK (visionCoreFrame)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
+BENCHMARK (outputStep)->Args ({ 1180, 720 })->Args ({ 2360, 1440 })->Unit (benchmark::kMillisecond);
 
 namespace
 {

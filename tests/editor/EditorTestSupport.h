@@ -124,6 +124,76 @@ struct EditorFixture
     }
 };
 
+/*  Stands in for the window the editor is shown in: it records every area the editor asks to have repainted (through
+    the editor's cached-image hook, which JUCE calls for each repaint) and paints those areas as the window does, with
+    the context the look-and-feel makes and over a cleared area, into one picture of the whole window. */
+class WindowStandIn
+{
+public:
+    explicit WindowStandIn (juce::Component& c) : component (c)
+    {
+        component.setCachedComponentImage (new Hook (*this));
+        paintAll();
+    }
+
+    ~WindowStandIn()    { component.setCachedComponentImage (nullptr); }
+
+    /** Paints what was asked for since the last paint. */
+    void paintPending()
+    {
+        auto region = pending;
+        pending.clear();
+
+        if (picture.getBounds() != component.getLocalBounds())
+        {
+            picture = juce::Image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+            region = picture.getBounds();
+        }
+
+        region.clipTo (picture.getBounds());
+
+        if (region.isEmpty())
+            return;
+
+        for (const auto& area : region)
+            picture.clear (area);
+
+        auto context = component.getLookAndFeel().createGraphicsContext (picture, {}, region);
+        juce::Graphics g (*context);
+        component.paintEntireComponent (g, true);
+    }
+
+    void paintAll()
+    {
+        pending.add (component.getLocalBounds());
+        paintPending();
+    }
+
+    juce::Image picture;
+    juce::RectangleList<int> pending;
+    std::vector<juce::Rectangle<int>> asked;   // every area asked for, until cleared
+
+private:
+    struct Hook : juce::CachedComponentImage
+    {
+        explicit Hook (WindowStandIn& w) : window (w) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override                                   { return invalidate (window.component.getLocalBounds()); }
+        void releaseResources() override {}
+
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            window.pending.add (area);
+            window.asked.push_back (area);
+            return true;
+        }
+
+        WindowStandIn& window;
+    };
+
+    juce::Component& component;
+};
+
 /** A mouse event at a position in a component's own coordinates, as JUCE would deliver it. */
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
                                       juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
@@ -143,6 +213,21 @@ inline juce::MouseWheelDetails wheel (float deltaY, bool reversed = false)
     details.isSmooth = false;
     details.isInertial = false;
     return details;
+}
+
+/** The point at a screen angle (0 = right, clockwise) and radius around a centre. */
+inline juce::Point<float> onScreenAngle (juce::Point<float> centre, float degrees, float radius)
+{
+    const auto a = juce::degreesToRadians (degrees);
+    return { centre.x + radius * std::cos (a), centre.y + radius * std::sin (a) };
+}
+
+/** A colour transcription's check: red, green and blue each within 1 of the expected colour's. */
+inline bool withinOnePerChannel (juce::Colour actual, juce::uint32 expected)
+{
+    const juce::Colour e (expected);
+    return std::abs (actual.getRed() - e.getRed()) <= 1 && std::abs (actual.getGreen() - e.getGreen()) <= 1
+        && std::abs (actual.getBlue() - e.getBlue()) <= 1;
 }
 
 /** Brightness test with a margin, so probes survive font and anti-aliasing differences. */
@@ -188,3 +273,29 @@ struct GestureCounter : juce::AudioProcessorParameter::Listener
     int begins = 0, ends = 0, changes = 0;
     bool open = false, nested = false;
 };
+
+/** The preset bar's lists as a user reads and picks them. */
+namespace PresetBarLists
+{
+    /** An item's text: the filled or open star, then the name. */
+    inline juce::String star (bool favourite, const juce::String& name)
+    {
+        return juce::String::charToString ((juce::juce_wchar) (favourite ? 0x2605 : 0x2606)) + " " + name;
+    }
+
+    inline juce::StringArray items (juce::ComboBox& box)
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < box.getNumItems(); ++i)
+            texts.add (box.getItemText (i));
+
+        return texts;
+    }
+
+    /** A user picking an item in a list: the framework reports it through onChange. */
+    inline void pick (juce::ComboBox& box, int id)
+    {
+        box.setSelectedId (id, juce::sendNotificationSync);
+    }
+}

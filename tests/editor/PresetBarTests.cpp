@@ -1,28 +1,6 @@
 #include "EditorTestSupport.h"
 
-namespace
-{
-    juce::String star (bool favourite, const juce::String& name)
-    {
-        return juce::String::charToString ((juce::juce_wchar) (favourite ? 0x2605 : 0x2606)) + " " + name;
-    }
-
-    juce::StringArray items (juce::ComboBox& box)
-    {
-        juce::StringArray texts;
-
-        for (int i = 0; i < box.getNumItems(); ++i)
-            texts.add (box.getItemText (i));
-
-        return texts;
-    }
-
-    /** A user picking an item in a list: the framework reports it through onChange. */
-    void pick (juce::ComboBox& box, int id)
-    {
-        box.setSelectedId (id, juce::sendNotificationSync);
-    }
-}
+using namespace PresetBarLists;
 
 TEST (PresetBar, OpensOnTheCurrentCategoryAndPreset)
 {
@@ -148,86 +126,6 @@ TEST (PresetBar, PollFollowsPresetChangesFromElsewhere)
     EXPECT_FALSE (f.favouriteButton().isEnabled());
 }
 
-TEST (PresetActions, InspireAndEvolveShowTheNewNameOutsideTheLists)
-{
-    EditorFixture f;
-
-    f.button ("INSPIRE").onClick();
-    const auto inspired = f.processor.getCurrentPresetName();
-    EXPECT_TRUE (inspired.endsWith (" 1")) << inspired;
-    EXPECT_EQ (f.processor.getCurrentPresetCategory(), "Ambient Pads");
-    EXPECT_EQ (f.presetBox().getText(), inspired);
-    EXPECT_EQ (f.presetBox().getSelectedId(), 0);
-    EXPECT_FALSE (f.favouriteButton().isEnabled());
-    EXPECT_EQ (f.categoryBox().getText(), "Ambient Pads");
-
-    f.button ("EVOLVE").onClick();
-    const auto evolved = f.processor.getCurrentPresetName();
-    EXPECT_TRUE (evolved.endsWith (" 2")) << evolved;
-    EXPECT_EQ (f.presetBox().getText(), evolved);
-    EXPECT_EQ (f.presetBox().getSelectedId(), 0);
-
-    // From a sound outside the list, ">" loads the first item and "<" the last.
-    f.button (">").onClick();
-    EXPECT_EQ (f.processor.getCurrentPresetName(), "First Light Pad");
-    f.button ("EVOLVE").onClick();
-    f.button ("<").onClick();
-    EXPECT_EQ (f.processor.getCurrentPresetName(), "Silver Bloom");
-}
-
-TEST (PresetActions, SavingAndLoadingFilesShowTheUserCategory)
-{
-    EditorFixture f;
-    const auto folder = f.home.getFolder().getChildFile ("elsewhere");
-    folder.createDirectory();
-
-    f.editor->onSaveFileChosen (folder.getChildFile ("Night Pad.txt"));
-    const auto saved = folder.getChildFile ("Night Pad.vypreset");
-    EXPECT_TRUE (saved.existsAsFile());
-    EXPECT_EQ (f.processor.getCurrentPresetName(), "Night Pad");
-    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 64);
-    EXPECT_EQ (f.categoryBox().getText(), "User");
-    EXPECT_EQ (items (f.presetBox()), juce::StringArray (star (false, "Night Pad")));
-    EXPECT_EQ (f.presetBox().getSelectedId(), 1);
-    EXPECT_TRUE (f.favouriteButton().isEnabled());
-
-    // Saving again under the same name replaces that preset in place.
-    f.knob ("AIR").getSlider().setValue (0.9, juce::sendNotificationSync);
-    f.editor->onSaveFileChosen (saved);
-    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 64);
-    EXPECT_EQ (f.presetBox().getNumItems(), 1);
-
-    // Failures and cancels change nothing at all.
-    for (const auto& file : { juce::File ("/nonexistent/dir/x.vypreset"), juce::File() })
-    {
-        f.editor->onSaveFileChosen (file);
-        EXPECT_EQ (f.categoryBox().getText(), "User");
-        EXPECT_EQ (f.processor.getCurrentPresetName(), "Night Pad");
-    }
-
-    const auto notAPreset = folder.getChildFile ("notes.vypreset");
-    notAPreset.replaceWithText ("<veylith_preset name=\"lower case\"/>");
-
-    for (const auto& file : { notAPreset, folder, folder.getChildFile ("missing.vypreset"), juce::File() })
-    {
-        f.editor->onLoadFileChosen (file);
-        EXPECT_EQ (f.processor.getCurrentPresetName(), "Night Pad");
-        EXPECT_EQ (f.presetBox().getNumItems(), 1);
-    }
-
-    // A preset file from outside the folder joins the user presets and is shown under "User", whatever its
-    // own category.
-    pick (f.categoryBox(), 4);
-    ASSERT_EQ (f.processor.getCurrentPresetName(), "First Light Pad");
-    const auto external = folder.getChildFile ("external.vypreset");
-    external.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VEYLITH_PRESET name=\"Ext\" category=\"Dark Space\"/>\n");
-    f.editor->onLoadFileChosen (external);
-    EXPECT_EQ (f.processor.getCurrentPresetName(), "Ext");
-    EXPECT_EQ (f.categoryBox().getText(), "User");
-    EXPECT_EQ (f.presetBox().getText(), star (false, "Ext"));
-    EXPECT_EQ (f.presetBox().getNumItems(), 2);
-}
-
 // A user preset may carry a factory preset's name; each list item must still load its own preset.
 TEST (PresetBar, UserPresetSharingAFactoryNameLoadsItself)
 {
@@ -263,43 +161,6 @@ TEST (PresetBar, UserPresetSharingAFactoryNameLoadsItself)
     EXPECT_EQ (f.processor.getCurrentPresetIndex(), 64);
 }
 
-TEST (PresetActions, SaveDialogProposesAFileInsideThePresetFolder)
-{
-    EditorFixture f;
-    const auto folder = f.home.getApplicationDataFolder().getChildFile ("Talvik Vurezar/Veylith/Presets");
-    EXPECT_EQ (f.editor->getProposedSaveFile(), folder.getChildFile ("First Light Pad.vypreset"));
-
-    for (const auto* hostile : { "../../x", "/etc/passwd", "~/evil", "..", "" })
-    {
-        PresetRecord sound;
-        sound.name = hostile;
-        f.processor.applyPreset (sound);
-        const auto proposed = f.editor->getProposedSaveFile();
-        EXPECT_EQ (proposed.getParentDirectory(), folder) << hostile;
-        EXPECT_TRUE (proposed.hasFileExtension (".vypreset")) << hostile;
-    }
-}
-
-// The host may close the window while a dialog is open: its result is then dropped, nothing crashes.
-TEST (PresetActions, DialogResultAfterTheEditorClosedIsDropped)
-{
-    EditorFixture f;
-    const auto save = f.editor->makeSaveCompletion();
-    const auto load = f.editor->makeLoadCompletion();
-    f.editor.reset();
-
-    const auto chosen = f.home.getFolder().getChildFile ("After.vypreset");
-    save (chosen);
-    EXPECT_FALSE (chosen.exists());
-
-    f.processor.saveUserPresetFile (chosen, "After", "User");
-    f.processor.selectPresetByIndex (0);
-    load (chosen);
-
-    EXPECT_EQ (f.processor.getCurrentPresetName(), "First Light Pad");
-    EXPECT_EQ (f.processor.getCurrentPresetIndex(), 0);
-}
-
 // The whole road: edit, step, star, save, close, reopen.
 TEST (PresetBar, EditStepStarSaveAndReopen)
 {
@@ -324,4 +185,78 @@ TEST (PresetBar, EditStepStarSaveAndReopen)
     EXPECT_EQ (f.categoryBox().getText(), "User");
     EXPECT_EQ (f.presetBox().getText(), star (false, "Evening"));
     EXPECT_NEAR (f.orb (0).getSlider().getValue(), 0.3, 1e-6);
+}
+
+namespace
+{
+    /** JUCE's software renderer, noting each glyph it is asked to draw and the font it draws it in. */
+    struct GlyphRecorder : juce::LowLevelGraphicsSoftwareRenderer
+    {
+        using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+        void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
+        {
+            glyphs.push_back (glyphNumber);
+            smallestHeight = juce::jmin (smallestHeight, getFont().getHeight());
+            juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
+        }
+
+        std::vector<int> glyphs;
+        float smallestHeight = 1000.0f;
+    };
+
+    /** The glyphs a whole line of the text is drawn with (spaces draw nothing). */
+    std::vector<int> glyphsOf (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        juce::Array<int> numbers;
+        juce::Array<float> offsets;
+        juce::Font (16.0f).getGlyphPositions (trimmed, numbers, offsets);
+        std::vector<int> glyphs;
+
+        for (int i = 0; i < numbers.size() && i < trimmed.length(); ++i)
+            if (! juce::CharacterFunctions::isWhitespace (trimmed[i]))
+                glyphs.push_back (numbers[i]);
+
+        return glyphs;
+    }
+
+    /** Draws the box showing `text` and reports whether all of it was drawn, in a font of at least 9 pixels. */
+    ::testing::AssertionResult drawnWhole (juce::ComboBox& box, const juce::String& text)
+    {
+        box.setText (text, juce::dontSendNotification);
+        juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+        GlyphRecorder recorder (image);
+
+        {
+            juce::Graphics g (recorder);
+            box.paintEntireComponent (g, false);
+        }
+
+        if (recorder.glyphs != glyphsOf (text))
+            return ::testing::AssertionFailure() << "drawn with " << recorder.glyphs.size() << " glyphs of " << glyphsOf (text).size();
+
+        if (recorder.smallestHeight < 9.0f)
+            return ::testing::AssertionFailure() << "drawn at a height of " << recorder.smallestHeight;
+
+        return ::testing::AssertionSuccess();
+    }
+}
+
+// At the design size every category and every factory preset can be read in its box: no name is cut, the long ones
+// are drawn smaller instead.
+TEST (PresetBar, EveryCategoryAndFactoryPresetNameIsDrawnWhole)
+{
+    EditorFixture f;
+    ASSERT_EQ (f.editor->getBounds(), juce::Rectangle<int> (0, 0, 1180, 720));
+
+    for (const auto& category : f.processor.getCategoryNames())
+        EXPECT_TRUE (drawnWhole (f.categoryBox(), category)) << category;
+
+    const auto names = f.processor.getPresetNamesForCategory ("All Presets");
+    ASSERT_EQ (names.size(), f.processor.getNumFactoryPresets());
+
+    for (const auto& name : names)
+        for (const auto favourite : { false, true })
+            EXPECT_TRUE (drawnWhole (f.presetBox(), star (favourite, name))) << name;
 }

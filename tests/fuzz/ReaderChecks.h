@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordComparison.h"
+#include "StateBlock.h"
 #include "UserPresetFolder.h"
 #include "VeylithAudioProcessor.h"
 
@@ -33,6 +34,10 @@ namespace ReaderChecks
 
         juce::MemoryBlock saved;
         processor.getStateInformation (saved);
+
+        if (broken == nullptr && ! StateBlock::read (saved.getData(), (int) saved.getSize(), "Parameters", parameterIds()).has_value())
+            broken = "the plug-in saved a block that it refuses";
+
         processor.setStateInformation (saved.getData(), (int) saved.getSize());
 
         juce::MemoryBlock savedAgain;

@@ -7,10 +7,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
+#include <set>
 
 namespace juce
 {
@@ -251,6 +255,15 @@ namespace
             if (plugin == nullptr)
                 return;
 
+            // The pictures look for each knob's accent colour on its ring: a ring three quarters full shows it,
+            // whatever the factory preset leaves the knob at.
+            for (const auto* id : { "tone", "motion", "depth", "width", "space", "air", "warmth", "attack", "decay",
+                                    "sustain", "release", "sparkleAmount", "reverbAmount" })
+                if (auto* parameter = PluginHost::findParameterById (*plugin, id))
+                    parameter->setValueNotifyingHost (0.75f);
+
+            PluginHost::render (*plugin, 1);
+
             editor.reset (plugin->createEditorIfNeeded());
 
             if (editor != nullptr)
@@ -367,6 +380,112 @@ namespace
 }
 
 //==============================================================================
+// Opening the editor as a DAW on Linux does, and what the host hears while it is open.
+
+namespace
+{
+    /** The name the kernel keeps for a thread of this process (the main thread's is the program's). */
+    std::string threadName (const juce::File& task)
+    {
+        std::ifstream comm (task.getChildFile ("comm").getFullPathName().toStdString());
+        std::string name;
+        std::getline (comm, name);
+        return name;
+    }
+
+    /** True while the plug-in's copy of JUCE runs its messages on a thread of its own. The VST3 wrapper starts that
+        thread when the plug-in loads and stops it when a view is attached to a host window, whose run loop then
+        drives the plug-in's messages. A view created before that (as createView always is) builds the editor on the
+        host's thread, which is then not the plug-in's message thread.
+        The thread is known by its name: "JUCE Plugin Message Thread" is too long for the kernel, so it keeps the
+        program's name, as only the main thread does besides; JUCE's other threads here have names of their own. */
+    bool pluginRunsItsOwnMessageThread()
+    {
+        const auto programName = threadName (juce::File ("/proc/self"));
+        const auto mainThread = juce::String ((int) getpid());
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
+                                                                 juce::File::findDirectories))
+            if (entry.getFile().getFileName() != mainThread && threadName (entry.getFile()) == programName)
+                return true;
+
+        return false;
+    }
+
+    /** Counts every value change and gesture the plug-in reports to the host, from whichever thread it reports them. */
+    struct HostParameterWatch : juce::AudioProcessorParameter::Listener
+    {
+        explicit HostParameterWatch (juce::AudioPluginInstance& p) : plugin (p)
+        {
+            for (auto* parameter : plugin.getParameters())
+                parameter->addListener (this);
+        }
+
+        ~HostParameterWatch() override
+        {
+            for (auto* parameter : plugin.getParameters())
+                parameter->removeListener (this);
+        }
+
+        void parameterValueChanged (int index, float) override
+        {
+            ++changes;
+            const std::lock_guard<std::mutex> lock (mutex);
+            touched.insert (plugin.getParameters()[index]->getName (100));
+        }
+
+        void parameterGestureChanged (int index, bool) override
+        {
+            ++gestures;
+            const std::lock_guard<std::mutex> lock (mutex);
+            touched.insert (plugin.getParameters()[index]->getName (100));
+        }
+
+        juce::String touchedNames()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            juce::StringArray names;
+            for (const auto& name : touched)
+                names.add (name);
+            return names.joinIntoString (", ");
+        }
+
+        juce::AudioPluginInstance& plugin;
+        std::atomic<int> changes { 0 }, gestures { 0 };
+        std::mutex mutex;
+        std::set<juce::String> touched;
+    };
+
+    // A project's sound with every parameter the editor binds away from its default and away from the value its
+    // control starts with before the binding's first update (0.5 for the knobs, 0 for the orbs, -8 dB for OUTPUT).
+    const std::pair<const char*, float> projectSound[] {
+        { "veylith", 0.81f }, { "drift", 0.64f }, { "tone", 0.9f }, { "motion", 0.23f }, { "depth", 0.71f },
+        { "width", 0.37f }, { "space", 0.15f }, { "air", 0.83f }, { "warmth", 0.1f }, { "attack", 0.29f },
+        { "decay", 0.77f }, { "sustain", 0.42f }, { "release", 0.12f }, { "output", 0.3f }, { "sparkleAmount", 0.67f },
+        { "reverbAmount", 0.88f }, { "chorus", 0.0f }, { "ensemble", 1.0f }, { "dimension", 1.0f }, { "reverb", 0.0f },
+        { "quenraMode", 1.0f },
+    };
+
+    /** The host's project data of a plug-in that played one block with the project's sound set through the host. */
+    juce::MemoryBlock saveProjectWithSound()
+    {
+        juce::MemoryBlock hostData;
+        auto plugin = PluginHost::load();
+
+        if (plugin == nullptr)
+            return hostData;
+
+        for (const auto& [id, value] : projectSound)
+            if (auto* parameter = PluginHost::findParameterById (*plugin, id))
+                parameter->setValueNotifyingHost (value);
+
+        PluginHost::render (*plugin, 1);
+        plugin->getStateInformation (hostData);
+        return hostData;
+    }
+}
+
+//==============================================================================
 // As a DAW opens a plug-in view: the editor arrives at its design size, and the sizes a person drags the host's
 // window to reach the plug-in through the VST3 size negotiation, which clamps them to its limits at its aspect.
 // Each size is photographed from the X server, with the plug-in's embedded window in the picture.
@@ -432,6 +551,10 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
 
     const auto xServer = findDisplayServer();
 
+    // 2.5 s a size unless VEYLITH_IDLE_SECONDS asks for a longer (steadier) measurement.
+    const auto requestedSeconds = juce::SystemStats::getEnvironmentVariable ("VEYLITH_IDLE_SECONDS", {}).getDoubleValue();
+    const auto measuredMilliseconds = requestedSeconds > 0.0 ? juce::roundToInt (requestedSeconds * 1000.0) : 2500;
+
     for (const auto& size : { juce::Rectangle<int> (1180, 720), juce::Rectangle<int> (2360, 1440) })
     {
         const auto label = juce::String (size.getWidth()) + "x" + juce::String (size.getHeight());
@@ -458,7 +581,7 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
         const auto cpuStart = processCpuSeconds();
         const auto serverStart = xServer > 0 ? cpuSecondsOf (xServer) : 0.0;
 
-        runMessageLoopFor (2500);
+        runMessageLoopFor (measuredMilliseconds);
 
         const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
         const auto hostPercent = 100.0 * (processCpuSeconds() - cpuStart) / seconds;
@@ -513,4 +636,62 @@ TEST (PluginEditorHost, ClickingNextInThePresetBarLoadsTheNextFactoryPresetForTh
 
     EXPECT_EQ (stored, 27);
     EXPECT_GT (changed, 10);
+}
+
+// A project reopened in a DAW: its sound restored, then the editor opened, resized, closed and opened again, each
+// time built as the Linux VST3 wrapper builds it (in createView, on the host's thread, while the plug-in still runs
+// its own message thread). Nothing of that may reach the sound: the host hears of no parameter change or gesture,
+// every parameter keeps its restored value, and the state the host saves afterwards is the one it saved before.
+TEST (PluginEditorHost, OpeningTheEditorLeavesTheRestoredSoundAsItWas)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    TemporaryHome home;
+    const auto project = saveProjectWithSound();
+    ASSERT_GT (project.getSize(), 0u);
+
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->setStateInformation (project.getData(), (int) project.getSize());
+    runMessageLoopFor (200);
+
+    for (const auto& [id, value] : projectSound)
+        ASSERT_NEAR (PluginHost::findParameterById (*plugin, id)->getValue(), value, 1.0e-6f) << id;
+
+    const auto savedBeforeOpening = PluginHost::stateOf (*plugin);
+    HostParameterWatch watch (*plugin);
+
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        SCOPED_TRACE ("opening " + juce::String (opening));
+        ASSERT_TRUE (pluginRunsItsOwnMessageThread());
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        {
+            HostWindow window (*editor);
+            runMessageLoopFor (300);
+            EXPECT_FALSE (pluginRunsItsOwnMessageThread());   // attached: the plug-in now runs on our loop
+
+            for (const auto& size : { juce::Point<int> (2360, 1440), { 885, 540 }, { 1180, 720 } })
+            {
+                window.setSize (size.x, size.y);
+                runMessageLoopFor (150);
+            }
+        }
+
+        editor.reset();
+        runMessageLoopFor (100);
+    }
+
+    EXPECT_EQ (watch.changes.load(), 0) << watch.touchedNames();
+    EXPECT_EQ (watch.gestures.load(), 0) << watch.touchedNames();
+
+    for (const auto& [id, value] : projectSound)
+        EXPECT_NEAR (PluginHost::findParameterById (*plugin, id)->getValue(), value, 1.0e-6f) << id;
+
+    EXPECT_TRUE (PluginHost::stateOf (*plugin) == savedBeforeOpening)
+        << PluginHost::ownXmlOf (PluginHost::stateOf (*plugin));
 }

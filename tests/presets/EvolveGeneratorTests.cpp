@@ -46,7 +46,7 @@ namespace
         std::vector<PresetRecord> starts;
         int counter = 1;
 
-        for (auto* category : factoryCategories)
+        for (auto* category : PresetCategories::factory)
             for (juce::int64 seed = 1; seed <= 6; ++seed)
                 starts.push_back (generateInspiredPreset (category, seed * 7919, counter, false));
 

@@ -259,7 +259,7 @@ TEST (FactoryPresets, EveryBuiltPresetKeepsTheExpansionInvariants)
         SCOPED_TRACE (r.name);
 
         EXPECT_EQ (r.name, definition.name);
-        EXPECT_EQ (r.category, factoryCategoryNames[i / 8]);
+        EXPECT_EQ (r.category, PresetCategories::factory[(size_t) i / 8]);
         EXPECT_EQ (r.seed, (juce::int64) factorySeed (i / 8, i % 8 + 1));
 
         EXPECT_GE (r.air, 0.05f);

@@ -1,7 +1,14 @@
 #include "Favourites.h"
+#include "SafeFileIO.h"
 #include "ScratchFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST (Favourites, KeysCarryTheKindOfPresetAndCompareExactly)
 {
@@ -55,23 +62,123 @@ TEST (Favourites, ToggleAddsOnceAndRemovesEveryCopy)
     EXPECT_EQ (keys, (juce::StringArray { "U:B", "F:A" }));
 }
 
-TEST (Favourites, SavingKeepsMarksAnotherInstanceWroteButNotTheOneJustRemoved)
+TEST (Favourites, AToggleChangesOnlyItsOwnKeyInTheFileAsItIsNow)
 {
     ScratchFolder scratch;
     const auto file = scratch.get().getChildFile (Favourites::fileName);
 
-    // Both instances read "F:Shared"; the other one then added "U:Theirs" and wrote the file.
-    file.replaceWithText ("F:Shared\r\nU:Theirs", false, false, "\n");
+    // Both instances read "F:Shared"; the other one then added "U:Theirs" and removed "F:Shared".
+    file.replaceWithText ("U:Theirs", false, false, "\n");
 
     juce::StringArray ours { "F:Shared" };
-    Favourites::toggle (ours, "F:Mine");
-    ASSERT_TRUE (Favourites::save (file, ours, "F:Mine"));
-    EXPECT_EQ (Favourites::read (file), (juce::StringArray { "F:Shared", "F:Mine", "U:Theirs" }));
+    ASSERT_TRUE (Favourites::toggle (ours, "F:Mine"));
+    ASSERT_TRUE (Favourites::writeToggle (file, "F:Mine", true));
+    EXPECT_EQ (Favourites::read (file), (juce::StringArray { "U:Theirs", "F:Mine" }));   // "F:Shared" stays removed
 
-    Favourites::toggle (ours, "F:Shared");
-    ASSERT_TRUE (Favourites::save (file, ours, "F:Shared"));
-    EXPECT_EQ (Favourites::read (file), (juce::StringArray { "F:Mine", "U:Theirs" }));
-    EXPECT_EQ (ours, juce::StringArray { "F:Mine" });   // memory holds only this instance's marks
+    ASSERT_TRUE (Favourites::writeToggle (file, "F:Mine", true));                        // added twice, kept once
+    ASSERT_TRUE (Favourites::writeToggle (file, "U:Theirs", false));
+    EXPECT_EQ (Favourites::read (file), juce::StringArray { "F:Mine" });
+    EXPECT_EQ (ours, (juce::StringArray { "F:Shared", "F:Mine" }));                      // memory is this instance's own
+
+    // Saving the whole list puts ours first and keeps what only the file holds.
+    ASSERT_TRUE (Favourites::save (file, { "U:A", "F:Mine" }));
+    EXPECT_EQ (Favourites::read (file), (juce::StringArray { "U:A", "F:Mine" }));
+}
+
+TEST (Favourites, InstancesTogglingAtOnceKeepEveryMarkExactlyOnce)
+{
+    // Each instance marks its own 32 presets one toggle at a time, both at once, as two plug-in instances in two
+    // hosts (or in one) would when the user clicks through their lists.
+    const auto markAll = [] (const juce::File& file, const juce::String& instance)
+    {
+        bool allWritten = true;
+
+        for (int i = 0; i < 32; ++i)
+            allWritten = Favourites::writeToggle (file, "U:" + instance + " " + juce::String (i), true) && allWritten;
+
+        return allWritten;
+    };
+
+    juce::StringArray expected;
+
+    for (const auto* instance : { "Cloud Memory", "Ivory Distance" })
+        for (int i = 0; i < 32; ++i)
+            expected.add ("U:" + juce::String (instance) + " " + juce::String (i));
+
+    expected.sort (false);
+
+    for (const bool inTwoProcesses : { true, false })
+    {
+        for (int trial = 0; trial < 10; ++trial)
+        {
+            SCOPED_TRACE ((inTwoProcesses ? "two processes, trial " : "two threads, trial ") + juce::String (trial));
+            ScratchFolder scratch;
+            const auto file = scratch.get().getChildFile (Favourites::fileName);
+            bool otherWroteAll = false;
+
+            if (inTwoProcesses)
+            {
+                const auto child = ::fork();
+                ASSERT_GE (child, 0);
+
+                if (child == 0)
+                    ::_exit (markAll (file, "Ivory Distance") ? 0 : 1);
+
+                EXPECT_TRUE (markAll (file, "Cloud Memory"));
+                int status = 0;
+                ASSERT_EQ (::waitpid (child, &status, 0), child);
+                otherWroteAll = WIFEXITED (status) && WEXITSTATUS (status) == 0;
+            }
+            else
+            {
+                std::thread other ([&] { otherWroteAll = markAll (file, "Ivory Distance"); });
+                EXPECT_TRUE (markAll (file, "Cloud Memory"));
+                other.join();
+            }
+
+            EXPECT_TRUE (otherWroteAll);
+
+            auto keys = Favourites::read (file);
+            keys.sort (false);
+            EXPECT_EQ (keys.size(), expected.size());
+            EXPECT_EQ (keys.joinIntoString ("|"), expected.joinIntoString ("|"));
+            EXPECT_EQ (scratch.listNames(), juce::StringArray { Favourites::fileName });
+        }
+    }
+}
+
+TEST (Favourites, AFileThatCannotBeReadWholeIsLeftAsItIs)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.get().getChildFile (Favourites::fileName);
+
+    // Valid marks, but more of them than a favourites file may hold.
+    const auto huge = juce::String::repeatedString ("F:Cloud Memory\n", (int) Favourites::maxFileBytes / 15 + 1);
+    file.replaceWithText (huge, false, false, "\n");
+    EXPECT_FALSE (Favourites::writeToggle (file, "F:New", true));
+    EXPECT_FALSE (Favourites::save (file, { "F:New" }));
+    EXPECT_EQ (file.getSize(), (juce::int64) huge.getNumBytesAsUTF8());
+
+    // Not a file at all.
+    file.deleteFile();
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE (Favourites::writeToggle (file, "F:New", true));
+    EXPECT_FALSE (SafeFileIO::isRegularFile (file));
+    EXPECT_TRUE (file.exists());
+    file.deleteFile();
+
+    // A file we may not read (only an ordinary user is kept out by its mode).
+    if (::geteuid() != 0)
+    {
+        file.replaceWithText ("F:Cloud Memory", false, false, "\n");
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0), 0);
+        EXPECT_FALSE (Favourites::writeToggle (file, "F:New", true));
+        ::chmod (file.getFullPathName().toRawUTF8(), 0644);
+        EXPECT_EQ (file.loadFileAsString(), "F:Cloud Memory");
+        file.deleteFile();
+    }
+
+    EXPECT_TRUE (scratch.listNames().isEmpty());   // and no temporary file left behind
 }
 
 TEST (Favourites, AFailedWriteKeepsTheOldFile)

@@ -110,7 +110,7 @@ TEST (GeneratorCommon, AValueOutsideItsPairMovesAtMostOneStepAndOnlyTowardsIt)
 
 TEST (GeneratorCommon, OnlyTheExactFactoryNamesAreKnownCategories)
 {
-    for (auto* category : factoryCategories)
+    for (auto* category : PresetCategories::factory)
         EXPECT_TRUE (isKnownCategory (category)) << category;
 
     for (auto* name : { "All Presets", "Favourites", "User", "", "ambient pads", " Ambient Pads", "Ambient Pads ",
@@ -127,7 +127,7 @@ TEST (GeneratorCommon, ResolveCategoryKeepsAKnownNameWithoutADrawAndPicksInListO
     for (juce::int64 seed = 1; seed <= 200; ++seed)
     {
         juce::Random picker (seed), twin (seed);
-        EXPECT_EQ (resolveCategory (picker, "ambient pads"), juce::String (factoryCategories[(size_t) twin.nextInt (8)]));
+        EXPECT_EQ (resolveCategory (picker, "ambient pads"), juce::String (PresetCategories::factory[(size_t) twin.nextInt (8)]));
     }
 }
 

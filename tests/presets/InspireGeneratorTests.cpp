@@ -151,11 +151,11 @@ namespace
 
     size_t columnOf (const juce::String& category)
     {
-        for (size_t i = 0; i < factoryCategories.size(); ++i)
-            if (category == factoryCategories[i])
+        for (size_t i = 0; i < PresetCategories::factory.size(); ++i)
+            if (category == PresetCategories::factory[i])
                 return i;
 
-        return factoryCategories.size();
+        return PresetCategories::factory.size();
     }
 
     /** The variant index, read back from the name's word; -1 when the word is not the category's. */
@@ -181,7 +181,7 @@ namespace
     template <typename Check>
     void forManyRecords (bool quenraOn, Check&& check, int seedsPerCategory = 2000)
     {
-        std::vector<juce::String> requests (factoryCategories.begin(), factoryCategories.end());
+        std::vector<juce::String> requests (PresetCategories::factory.begin(), PresetCategories::factory.end());
         requests.push_back ("All Presets");
 
         for (auto& requested : requests)
@@ -247,7 +247,7 @@ TEST (InspireGenerator, EveryCategoryColumnDrawsEachOfItsDrawnCellsOnceInItsDraw
 
     for (size_t column = 0; column < 8; ++column)
     {
-        SCOPED_TRACE (factoryCategories[column]);
+        SCOPED_TRACE (PresetCategories::factory[column]);
         const auto& order = drawOrders[column];
 
         for (auto& row : categoryTable)

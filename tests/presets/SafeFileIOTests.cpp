@@ -66,3 +66,49 @@ TEST (SafeFileIO, AFailedWriteKeepsTheOldFileWhole)
     EXPECT_FALSE (SafeFileIO::replaceFileContent (scratch.get(), "a", 1));
     EXPECT_FALSE (SafeFileIO::replaceFileContent (juce::File(), "a", 1));
 }
+
+TEST (SafeFileIO, ALinkStaysALinkAndAReplacedFileKeepsItsPermissions)
+{
+    ScratchFolder scratch;
+    const auto elsewhere = scratch.get().getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    const auto target = elsewhere.getChildFile ("Favourites.txt");
+    target.replaceWithText ("old", false, false, "\n");
+
+    // An absolute link, and a relative one through a second link.
+    const auto absolute = scratch.get().getChildFile ("Absolute.txt");
+    const auto relative = scratch.get().getChildFile ("Relative.txt");
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), absolute.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("Absolute.txt", relative.getFullPathName().toRawUTF8()), 0);
+
+    for (const auto& link : { absolute, relative })
+    {
+        const auto content = "through " + link.getFileName();
+        ASSERT_TRUE (SafeFileIO::replaceFileContent (link, content.toRawUTF8(), content.getNumBytesAsUTF8()));
+        EXPECT_TRUE (link.isSymbolicLink());
+        EXPECT_EQ (target.loadFileAsString(), content);
+    }
+
+    EXPECT_EQ (scratch.listNames(), (juce::StringArray { "Absolute.txt", "Relative.txt", "elsewhere" }));
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+
+    // A file the user made read-only, or private, is replaced with the same permissions.
+    for (const mode_t mode : { (mode_t) 0444, (mode_t) 0600, (mode_t) 0640 })
+    {
+        const auto file = scratch.write ("Preset.vypreset", "old");
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), mode), 0);
+        ASSERT_TRUE (SafeFileIO::replaceFileContent (file, "new", 3));
+
+        struct stat info {};
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, mode);
+        EXPECT_EQ (file.loadFileAsString(), "new");
+        file.deleteFile();
+    }
+
+    // A loop of links leads nowhere to write.
+    const auto loop = scratch.get().getChildFile ("Loop.txt");
+    ASSERT_EQ (::symlink ("Loop.txt", loop.getFullPathName().toRawUTF8()), 0);
+    EXPECT_FALSE (SafeFileIO::replaceFileContent (loop, "x", 1));
+}

@@ -1,5 +1,6 @@
 #include "HostileXml.h"
 #include "RecordComparison.h"
+#include "PresetXml.h"
 #include "StateBlock.h"
 #include "StateBlockFraming.h"
 #include "TestSupport.h"
@@ -347,4 +348,63 @@ TEST (StateBlock, NonFiniteParameterValuesFallBackToTheDefault)
 
     for (const auto* nonFinite : { "\"nan\"", "\"-nan\"", "\"inf\"", "\"-inf\"" })
         EXPECT_FALSE (text.contains (nonFinite)) << nonFinite;
+}
+
+TEST (StateBlock, OnlyTheFirstParameterOfEachKnownIdComesBackAndTheNextSaveIsTheUsualOne)
+{
+    const TemporaryHome home;
+
+    const juce::String clean = header() + "<Parameters factoryPresetIndex=\"-1\" currentPresetIsFactory=\"0\">"
+                                          "<PARAM id=\"output\" value=\"0.25\"/><PARAM id=\"width\" value=\"0.125\"/>"
+                                          "<VEYLITH_PRESET name=\"N\"/></Parameters>";
+
+    // The same state, with what a damaged or hostile project adds: copies of a parameter (3,000 of them would make
+    // every later save 30 times its size), IDs no parameter has, other elements that carry an id, extra attributes.
+    const auto hostile = clean.replace ("<PARAM id=\"width\" value=\"0.125\"/>",
+                                        "<PARAM id=\"width\" value=\"0.125\" junk=\"j\"><x/></PARAM>"
+                                        + juce::String::repeatedString ("<PARAM id=\"output\" value=\"0.9\"/>", 3000)
+                                        + "<PARAM id=\"nonsense\" value=\"0.5\"/><Foo id=\"tone\" value=\"0.1\"/>"
+                                          "<param id=\"depth\" value=\"0.2\"/><PARAM value=\"0.3\"/>")
+                              .replace ("<Parameters ", "<Parameters junk=\"j\" ");
+
+    VeylithAudioProcessor expected, processor;
+    restore (expected, frame (clean));
+    restore (processor, frame (hostile));
+
+    EXPECT_NEAR (parameter (processor, "output"), 0.25f, 1e-6f);
+    EXPECT_NEAR (parameter (processor, "width"), 0.125f, 1e-6f);
+    EXPECT_TRUE (atDefault (processor, "tone"));
+    EXPECT_TRUE (atDefault (processor, "depth"));
+    EXPECT_EQ (textOf (stateOf (processor)), textOf (stateOf (expected)));
+}
+
+TEST (StateBlock, NamesAreReadAsTextThatTheNextSaveCanCarry)
+{
+    const TemporaryHome home;
+
+    const auto replacement = juce::String::charToString ((juce::juce_wchar) 0xfffd);
+    const auto longName = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 400000);
+
+    struct Case { const char* what; juce::String text, expected; };
+    const Case cases[] = {
+        { "an encoded surrogate",  juce::String::fromUTF8 ("Cloud \xed\xa0\x80 Pad"),  "Cloud " + replacement + " Pad" },
+        { "control characters",    "Bell&#1;Pad&#x1F;",                               "Bell" + replacement + "Pad" + replacement },
+        { "non-characters",        "&#xFFFE;Keys&#xFFFF;",                            replacement + "Keys" + replacement },
+        { "line breaks and tabs",  "A&#9;B&#10;C&#13;D",                              "A\tB\nC\rD" },
+        { "any other script",      juce::String::fromUTF8 ("\xe2\x98\x85 Pad \xf0\x9f\x8e\xb9"), juce::String::fromUTF8 ("\xe2\x98\x85 Pad \xf0\x9f\x8e\xb9") },
+        { "400,000 characters",    longName,                                          longName.substring (0, maxPresetTextLength) },
+    };
+
+    VeylithAudioProcessor processor;
+
+    for (const auto& c : cases)
+    {
+        restore (processor, frame (header() + "<Parameters><VEYLITH_PRESET name=\"" + c.text + "\"/></Parameters>"));
+        EXPECT_EQ (processor.getCurrentPresetName(), c.expected) << c.what;
+        EXPECT_EQ (processor.getCurrentPreset().name, c.expected) << c.what;
+
+        restore (processor, frame (header() + "<Parameters><VEYLITH_PRESET category=\"" + c.text + "\"/></Parameters>"));
+        EXPECT_EQ (processor.getCurrentPresetCategory(), c.expected) << c.what;
+        EXPECT_EQ (processor.getCurrentPreset().category, c.expected) << c.what;
+    }
 }

@@ -5,6 +5,12 @@
 
 namespace
 {
+    /** The bytes as they are, valid UTF-8 or not: JUCE's decoding constructors overrun on malformed bytes. */
+    juce::String bytesAsString (std::string_view bytes)
+    {
+        return { juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()) };
+    }
+
     juce::String nested (int levels, const juce::String& opening = "<a>", const juce::String& closing = "</a>")
     {
         juce::String text;
@@ -90,4 +96,45 @@ TEST (UntrustedXml, HostileDocumentsAreRefusedBeforeParsing)
 
     EXPECT_STREQ (findReasonToRefuseXml (bomb), "it declares a DTD or entities");
     EXPECT_STREQ (findReasonToRefuseXml (fiftyMegabytes), "it is larger than any document we write");
+}
+
+TEST (UntrustedXml, TheOnePassCheckFindsDeclarationsAndBadBytesWhereverTheyStand)
+{
+    const struct { const char* what; const char* text; const char* reason; } refused[] = {
+        { "declaration in CDATA",               "<a><![CDATA[ <!DocType a> ]]></a>",       "it declares a DTD or entities" },
+        { "declaration in an instruction",      "<?pi <!ENTITY x 'y'> ?><a/>",             "it declares a DTD or entities" },
+        { "declaration after the root",         "<a/> <!doctype a>",                       "it declares a DTD or entities" },
+        { "bad byte in a comment",              "<a><!-- \xff --></a>",                    "it is not valid UTF-8" },
+        { "bad byte after the root",            "<a/>\xc3",                                "it is not valid UTF-8" },
+        { "character beyond U+10FFFF",          "<a b=\"\xf4\x90\x80\x80\"/>",             "it is not valid UTF-8" },
+        { "five-byte sequence",                 "<a>\xf8\x88\x80\x80\x80</a>",             "it is not valid UTF-8" },
+        { "instruction ending at its own '?>'", "<?><a name=\"x\"/>",                      "it has an unterminated processing instruction" },
+    };
+
+    for (const auto& c : refused)
+        EXPECT_STREQ (findReasonToRefuseXml (bytesAsString (c.text)), c.reason) << c.what;
+
+    // What JUCE's own validity check lets through passes here too; the readers of names replace it.
+    for (const auto* text : { "<a b=\"\xc1\x81\"/>", "<a b=\"\xed\xa0\x80\"/>", "<a>\xf0\x9f\x8e\xb9</a>" })
+        EXPECT_EQ (findReasonToRefuseXml (bytesAsString (text)), nullptr) << text;
+}
+
+TEST (UntrustedXml, BytesPassExactlyWhenJucesValidityCheckPassesThem)
+{
+    // Random runs of bytes, mostly beyond ASCII, inside a comment where nothing else can refuse them.
+    juce::Random random (0x5eed);
+    const juce::uint8 alphabet[] = { 'a', ' ', 0x80, 0x8f, 0x90, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xed, 0xef,
+                                     0xf0, 0xf4, 0xf5, 0xf7, 0xf8, 0xfb, 0xfc, 0xff };
+
+    for (int trial = 0; trial < 20000; ++trial)
+    {
+        std::string bytes;
+
+        for (int i = random.nextInt (7); --i >= 0;)
+            bytes += (char) alphabet[random.nextInt ((int) std::size (alphabet))];
+
+        const auto text = bytesAsString ("<a><!--" + bytes + "--></a>");
+        const bool valid = juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) std::strlen (text.toRawUTF8()));
+        EXPECT_EQ (findReasonToRefuseXml (text) == nullptr, valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+    }
 }

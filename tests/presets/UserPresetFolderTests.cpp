@@ -169,6 +169,29 @@ TEST (UserPresetFolder, ReadingRefusesWhatIsNotAPresetFile)
     EXPECT_FALSE (UserPresetFolder::readPresetFile (external).has_value());
 }
 
+TEST (UserPresetFolder, ATextIsAPresetByItsRootElementWhateverStandsAroundTheTag)
+{
+    const struct { const char* text; const char* name; } cases[] = {
+        { "<VEYLITH_PRESET/>",                                                             "First Light Pad" },
+        { "<VEYLITH_PRESET\n\tname=\"Tab\"/>",                                             "Tab" },
+        { "<VEYLITH_PRESET name=\"Closed\"></VEYLITH_PRESET >",                            "Closed" },
+        { "<?xml version=\"1.0\"?><!-- x --><?pi y?>\r\n<VEYLITH_PRESET name=\"Late\"/>",  "Late" },
+        { "<!-- <VEYLITH_PRESET name=\"Commented\"/> --><OTHER/>",                         nullptr },
+        { "<OTHER>&lt;VEYLITH_PRESET name=\"Escaped\"/&gt;</OTHER>",                       nullptr },
+        { "<VEYLITH_PRESETS name=\"Longer\"/>",                                            nullptr },
+        { "<OTHER><VEYLITH_PRESET name=\"Child\"/></OTHER>",                               nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto record = UserPresetFolder::parsePresetText (c.text);
+        ASSERT_EQ (record.has_value(), c.name != nullptr) << c.text;
+
+        if (record.has_value())
+            EXPECT_EQ (record->name, c.name) << c.text;
+    }
+}
+
 TEST (UserPresetFolder, PresetExtensionIsForcedOnlyWhenMissing)
 {
     const juce::File folder ("/presets");

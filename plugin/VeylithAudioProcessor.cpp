@@ -1,11 +1,10 @@
 #include "VeylithAudioProcessor.h"
-#include "EnvelopeCurves.h"
 #include "VeylithAudioProcessorEditor.h"
 
 VeylithAudioProcessor::VeylithAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterState (*this, nullptr, "Parameters", createParameterLayout()),
-      parameterValues (parameterState)
+      parameterValues (findParameterValues (parameterState))
 {
     loadFavourites();
     scanUserPresets();
@@ -40,8 +39,9 @@ void VeylithAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     if (parameterValues.has (Param::output))
     {
-        const auto decibels = 39.0f * parameterValues.get (Param::output, 0.0f) - 36.0f;
-        buffer.applyGain (juce::Decibels::decibelsToGain (decibels));
+        // A non-finite value from the host plays at the default level, as every other parameter reads its fallback.
+        const auto level = parameterValues.get (Param::output, parameterDefault (Param::output));
+        buffer.applyGain (juce::Decibels::decibelsToGain (outputLevelDecibels (level)));
     }
 }
 
@@ -120,90 +120,46 @@ void VeylithAudioProcessor::applyPreset (const PresetRecord& record)
     // The engine resets, reseeds and reloads itself when it takes the record at the next block boundary.
     handover.publish (sound);
 
-    using namespace EnvelopeCurves;
-
-    // One gesture per parameter, in this order, so the host records each change; output and quenraMode stay.
-    setFloatParameter ("veylith", sound.veylith);
-    setFloatParameter ("drift", sound.drift);
-    setFloatParameter ("tone", sound.tone);
-    setFloatParameter ("motion", sound.motion);
-    setFloatParameter ("depth", sound.depth);
-    setFloatParameter ("width", sound.width);
-    setFloatParameter ("space", sound.space);
-    setFloatParameter ("air", sound.air);
-    setFloatParameter ("warmth", sound.warmth);
-    setFloatParameter ("attack", attackToNormalised (sound.attack));
-    setFloatParameter ("decay", decayToNormalised (sound.decay));
-    setFloatParameter ("sustain", sustainToNormalised (sound.sustain));
-    setFloatParameter ("release", releaseToNormalised (sound.release));
-    setFloatParameter ("chorusAmount", sound.chorusAmount);
-    setFloatParameter ("ensembleAmount", sound.ensembleAmount);
-    setFloatParameter ("dimensionAmount", sound.dimensionAmount);
-    setFloatParameter ("reverbAmount", sound.reverbAmount);
-    setFloatParameter ("sparkleAmount", sound.sparkleAmount);
-    setFloatParameter ("glowAmount", sound.glowAmount);
-    setBoolParameter ("infinite", false);
-    setBoolParameter ("breathe", false);
-    setBoolParameter ("chorus", sound.chorus);
-    setBoolParameter ("ensemble", sound.ensemble);
-    setBoolParameter ("dimension", sound.dimension);
-    setBoolParameter ("reverb", sound.reverb);
+    // One gesture per parameter, in the host's order, so the host records each change; output and quenraMode stay.
+    for (const auto& parameter : hostParameters())
+    {
+        switch (parameter.link)
+        {
+            case RecordLink::value:      setFloatParameter (parameter.id, sound.*parameter.value); break;
+            case RecordLink::envelope:   setFloatParameter (parameter.id, parameter.toParameter (sound.*parameter.value)); break;
+            case RecordLink::flag:       setBoolParameter (parameter.id, sound.*parameter.flag); break;
+            case RecordLink::alwaysOff:  setBoolParameter (parameter.id, false); break;
+            case RecordLink::none:       break;
+        }
+    }
 }
 
 PresetRecord VeylithAudioProcessor::captureCurrentPreset() const
 {
     const juce::ScopedLock lock (presetLock);
-    PresetRecord sound;
 
+    // Every setting without a parameter comes unchanged from the current record.
+    PresetRecord sound = currentPreset;
     sound.name = currentPresetName.isEmpty() ? currentPreset.name : currentPresetName;
     sound.category = currentPresetCategory.isEmpty() ? currentPreset.category : currentPresetCategory;
 
-    const auto read = [this] (const char* id, float& field) { field = getFloatParameter (id, field); };
-    const auto readSwitch = [this] (const char* id, bool& field) { field = getBoolParameter (id, field); };
-
-    read ("veylith", sound.veylith);
-    read ("drift", sound.drift);
-    read ("tone", sound.tone);
-    read ("motion", sound.motion);
-    read ("depth", sound.depth);
-    read ("width", sound.width);
-    read ("space", sound.space);
-    read ("air", sound.air);
-    read ("warmth", sound.warmth);
-
-    sound.infinite = false;
-    sound.breathe = false;
-    readSwitch ("chorus", sound.chorus);
-    readSwitch ("ensemble", sound.ensemble);
-    readSwitch ("dimension", sound.dimension);
-    readSwitch ("reverb", sound.reverb);
-
-    read ("chorusAmount", sound.chorusAmount);
-    read ("ensembleAmount", sound.ensembleAmount);
-    read ("dimensionAmount", sound.dimensionAmount);
-    read ("reverbAmount", sound.reverbAmount);
-    read ("sparkleAmount", sound.sparkleAmount);
-    read ("glowAmount", sound.glowAmount);
-
-    sound.seed = currentPreset.seed;
-    sound.waveType = currentPreset.waveType;
-    sound.osc2WaveType = currentPreset.osc2WaveType;
-    sound.osc2Coarse = currentPreset.osc2Coarse;
-    sound.pulseWidth = currentPreset.pulseWidth;
-    sound.pwmEnabled = currentPreset.pwmEnabled;
-    sound.osc1Fine = currentPreset.osc1Fine;
-    sound.osc2Fine = currentPreset.osc2Fine;
-    sound.oscMix = currentPreset.oscMix;
-    sound.gain = currentPreset.gain;
-    sound.softClipEnabled = currentPreset.softClipEnabled;
-
+    // The parameters as they are now; a missing one reads as the fresh record's value, and the envelope comes
+    // through the one place that turns its parameters into times.
+    const PresetRecord fresh;
     const auto envelope = getEnvelopeSeconds (currentPreset);
-    sound.attack = envelope.attack;
-    sound.decay = envelope.decay;
-    sound.sustain = envelope.sustain;
-    sound.release = envelope.release;
 
-    copyEngineSettings (currentPreset, sound);
+    for (const auto& parameter : hostParameters())
+    {
+        switch (parameter.link)
+        {
+            case RecordLink::value:      sound.*parameter.value = getFloatParameter (parameter.id, fresh.*parameter.value); break;
+            case RecordLink::envelope:   sound.*parameter.value = envelope.*parameter.envelopeTime; break;
+            case RecordLink::flag:       sound.*parameter.flag = getBoolParameter (parameter.id, fresh.*parameter.flag); break;
+            case RecordLink::alwaysOff:  sound.*parameter.flag = false; break;
+            case RecordLink::none:       break;
+        }
+    }
+
     return sound;
 }
 

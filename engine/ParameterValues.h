@@ -1,9 +1,8 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <array>
 #include <atomic>
+#include <cmath>
 
 /** The 27 host parameters, in the order the host lists them. */
 enum class Param
@@ -18,20 +17,16 @@ enum class Param
 
 constexpr int numParams = 27;
 
-/** The string ID of a parameter, as hosts, the state block and the editor know it. */
-const char* parameterId (Param) noexcept;
-
-/** Builds the 27 parameters: floats 0..1 in steps of 0.001, switches as booleans, no custom text or units. */
-juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
-
-/*  The raw-value atomics of every parameter, looked up by string once when the processor is built, so the
-    audio thread reads parameters without building a string. A pointer stays null when the ID is missing,
-    and every read then gives the caller's fallback. */
+/*  The engine's view of the host parameters: the raw-value atomics of each, found once by whoever builds the
+    parameters, so the audio thread reads parameters without building a string. A pointer is null when the
+    parameter is missing, and every read then gives the caller's fallback. */
 class ParameterValues
 {
 public:
+    using RawValues = std::array<std::atomic<float>*, numParams>;
+
     ParameterValues() = default;
-    explicit ParameterValues (juce::AudioProcessorValueTreeState& state);
+    explicit ParameterValues (const RawValues& rawValues) noexcept : raw (rawValues) {}
 
     /** A host can push a NaN through its automation unchecked; the fallback keeps it out of the sound. */
     float get (Param p, float fallback) const noexcept
@@ -59,5 +54,5 @@ public:
     bool has (Param p) const noexcept   { return raw[(size_t) p] != nullptr; }
 
 private:
-    std::array<std::atomic<float>*, numParams> raw {};
+    RawValues raw {};
 };

@@ -11,12 +11,12 @@ PresetRecord VeylithAudioProcessor::inspirePreset (const juce::String& category)
     const auto seed = makeInspireSeed (juce::Time::getMillisecondCounterHiRes(),
                                        juce::Random::getSystemRandom().nextInt());
 
-    return generateInspiredPreset (category, seed, variantCounter, getBoolParameter ("quenraMode", false));
+    return generateInspiredPreset (category, seed, variantCounter, getBoolParameter (Param::quenraMode, false));
 }
 
 PresetRecord VeylithAudioProcessor::evolvePreset()
 {
     const juce::ScopedLock lock (presetLock);
     return generateEvolvedPreset (captureCurrentPreset(), currentPresetCategory, juce::Random::getSystemRandom(),
-                                  variantCounter, getBoolParameter ("quenraMode", false));
+                                  variantCounter, getBoolParameter (Param::quenraMode, false));
 }

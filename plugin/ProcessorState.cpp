@@ -15,7 +15,7 @@ void VeylithAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void VeylithAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const juce::ScopedLock lock (presetLock);
-    auto contents = StateBlock::read (data, sizeInBytes, parameterState.state.getType());
+    auto contents = StateBlock::read (data, sizeInBytes, parameterState.state.getType(), parameterIds());
 
     // Not a block of ours, or one the hardened reader refused: the plug-in keeps its state.
     if (! contents.has_value())

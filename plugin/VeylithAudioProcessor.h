@@ -9,7 +9,11 @@
 
 /*  The host's view of Veylith: buses, parameters, the preset bookkeeping and the two state calls.
     The sound itself lives in `engine`, which only the audio thread runs; the message thread owns the current
-    record, the names and the preset lists, and hands each new sound to the engine through `handover`. */
+    record, the names and the preset lists, and hands each new sound to the engine through `handover`.
+
+    Its members are defined beside it: the host calls, parameters, preset application and capture here, the state
+    calls in ProcessorState.cpp, the preset library, user files and favourites in ProcessorPresetLibrary.cpp and
+    Inspire and Evolve in ProcessorGenerators.cpp. */
 class VeylithAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -38,11 +42,17 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
-    // Parameters
+    // Parameters, by ID: a missing ID reads as the fallback and is not written
     float getFloatParameter (const juce::String& id, float fallback) const;
     bool getBoolParameter (const juce::String& id, bool fallback) const;
     void setFloatParameter (const juce::String& id, float value);
     void setBoolParameter (const juce::String& id, bool on);
+
+    float getFloatParameter (Param p, float fallback) const            { return getFloatParameter (parameterId (p), fallback); }
+    bool getBoolParameter (Param p, bool fallback) const               { return getBoolParameter (parameterId (p), fallback); }
+    void setFloatParameter (Param p, float value)                      { setFloatParameter (parameterId (p), value); }
+    void setBoolParameter (Param p, bool on)                           { setBoolParameter (parameterId (p), on); }
+
     juce::ADSR::Parameters getEnvelopeSeconds (const PresetRecord& record) const;
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept   { return parameterState; }

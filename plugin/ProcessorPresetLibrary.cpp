@@ -2,6 +2,7 @@
 #include "FactoryPresets.h"
 #include "Favourites.h"
 #include "PresetLibrary.h"
+#include "PresetXml.h"
 #include "UserPresetFolder.h"
 
 // The processor's preset library, user preset files and favourites: thin bookkeeping around the classes
@@ -105,9 +106,10 @@ bool VeylithAudioProcessor::saveUserPresetFile (const juce::File& file, const ju
     if (file.getFullPathName().isEmpty() || getPresetFolder() == juce::File())
         return false;
 
+    // Cleaned as a reader would clean them, so the file reads back as the preset now current.
     auto record = captureCurrentPreset();
-    record.name = name.isNotEmpty() ? name : juce::String ("User Drift");
-    record.category = category.isNotEmpty() ? category : juce::String ("User");
+    record.name = cleanPresetText (name.isNotEmpty() ? name : juce::String ("User Drift"));
+    record.category = cleanPresetText (category.isNotEmpty() ? category : juce::String (PresetCategories::user));
 
     // Nothing changes in the lists or the sound unless the file was written whole.
     if (! UserPresetFolder::writePresetFile (record, UserPresetFolder::withPresetExtension (file)))
@@ -166,7 +168,8 @@ bool VeylithAudioProcessor::toggleCurrentPresetFavourite()
     const auto key = Favourites::keyFor (currentPresetName, currentPresetIsFactory);
     const auto added = Favourites::toggle (favourites, key);
 
-    // Merged with the file, so marks another instance wrote since we read it are kept.
-    Favourites::save (getFavouritesFile(), favourites, key);
+    // Only this key changes in the file, so marks other instances set or removed since we read it stay as
+    // they are. A failed write is not reported: the mark in memory stands and the file stays whole.
+    Favourites::writeToggle (getFavouritesFile(), key, added);
     return added;
 }

@@ -1,5 +1,6 @@
 #include "Favourites.h"
 #include "HostileXml.h"
+#include "PresetXml.h"
 #include "RecordComparison.h"
 #include "ScratchFiles.h"
 #include "TestSupport.h"
@@ -85,6 +86,30 @@ TEST (ProcessorPresetFiles, SavingWritesTheCurrentSoundAndMakesItTheCurrentUserP
     ASSERT_TRUE (processor.saveUserPresetFile (folder.getChildFile ("Loud.VYPRESET"), "Loud", {}));
     EXPECT_TRUE (folder.getChildFile ("Loud.VYPRESET").existsAsFile());
     EXPECT_EQ (processor.getCurrentPresetIndex(), 65);
+}
+
+TEST (ProcessorPresetFiles, ANameThatXmlCannotCarryIsSavedAsTheNameItReadsBackAs)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+    const auto folder = processor.getPresetFolder();
+
+    // A control character, a lone surrogate's bytes, and far more characters than a name keeps.
+    const auto name = juce::String::fromUTF8 ("Bell\x01Pad \xed\xa0\x80") + juce::String::repeatedString ("x", 1000);
+    ASSERT_TRUE (processor.saveUserPresetFile (folder.getChildFile ("Odd.vypreset"), name, "Cat\x02"));
+
+    const auto written = UserPresetFolder::readPresetFile (folder.getChildFile ("Odd.vypreset"));
+    ASSERT_TRUE (written.has_value());
+    EXPECT_EQ (firstDifference (*written, processor.getCurrentPreset()), juce::String());
+    EXPECT_EQ (processor.getCurrentPresetName(), written->name);
+    EXPECT_EQ (written->name.length(), maxPresetTextLength);
+    EXPECT_TRUE (written->name.startsWith (juce::String::fromUTF8 ("Bell\xef\xbf\xbdPad \xef\xbf\xbd")));
+    EXPECT_EQ (written->category, juce::String::fromUTF8 ("Cat\xef\xbf\xbd"));
+
+    // A file whose name attribute is empty is listed under its file name, cleaned the same way.
+    const auto unnamed = folder.getChildFile (juce::String::fromUTF8 ("Tab\x01Name.vypreset"));
+    unnamed.replaceWithText ("<VEYLITH_PRESET name=\"\"/>");
+    EXPECT_EQ (UserPresetFolder::readPresetFile (unnamed)->name, juce::String::fromUTF8 ("Tab\xef\xbf\xbdName"));
 }
 
 TEST (ProcessorPresetFiles, SavedPresetsAreFoundByTheNextInstance)
@@ -285,11 +310,29 @@ TEST (ProcessorPresetFiles, TwoInstancesKeepEachOthersFavourites)
     second.selectPresetByIndex (9);
     EXPECT_TRUE (second.toggleCurrentPresetFavourite());
 
-    EXPECT_EQ (second.getFavouritesFile().loadFileAsString(), "F:Black Nebula\r\nF:Cloud Memory");
+    EXPECT_EQ (second.getFavouritesFile().loadFileAsString(), "F:Cloud Memory\r\nF:Black Nebula");
 
     VeylithAudioProcessor third;
     EXPECT_TRUE (third.isFavourite ("Cloud Memory", true));
     EXPECT_TRUE (third.isFavourite ("Black Nebula", true));
+
+    // A mark the other instance removed does not come back with this instance's next toggle.
+    second.selectPresetByIndex (2);
+    EXPECT_FALSE (second.isCurrentPresetFavourite());   // this instance never saw it
+    third.selectPresetByIndex (2);
+    EXPECT_FALSE (third.toggleCurrentPresetFavourite());
+    first.selectPresetByIndex (5);
+    EXPECT_TRUE (first.toggleCurrentPresetFavourite());
+    EXPECT_EQ (first.getFavouritesFile().loadFileAsString(), "F:Black Nebula\r\nF:Pastel Orbit");
+
+    // A file that cannot be read whole keeps its marks; the toggle stands in memory.
+    const auto file = first.getFavouritesFile();
+    const auto huge = juce::String::repeatedString ("F:Cloud Memory\n", (int) Favourites::maxFileBytes / 15 + 1);
+    file.replaceWithText (huge, false, false, "\n");
+    first.selectPresetByIndex (7);
+    EXPECT_TRUE (first.toggleCurrentPresetFavourite());
+    EXPECT_TRUE (first.isCurrentPresetFavourite());
+    EXPECT_EQ (file.getSize(), (juce::int64) huge.getNumBytesAsUTF8());
 }
 
 TEST (ProcessorPresetFiles, WithoutAnApplicationDataFolderEverythingStaysInMemory)
