@@ -1,14 +1,17 @@
 // Renders the engine offline at 48 kHz in 512-sample blocks with 16 held notes and reports the CPU seconds
-// spent per second of audio (the "cpu_per_audio_second" counter; below 1 is faster than real time).
+// spent per second of audio (the "cpu_per_audio_second" counter; below 1 is faster than real time), for two
+// records on each render and for factory sounds played through the processor.
 // Also times the scan of a user preset folder of 5,000 files, which every new plug-in instance runs.
 #include "FactoryPresets.h"
 #include "PresetXml.h"
 #include "SynthEngine.h"
 #include "UntrustedXml.h"
 #include "UserPresetFolder.h"
+#include "VeylithAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <unistd.h>
@@ -44,6 +47,34 @@ namespace
         return r;
     }
 
+    /** Holds a 16-note chord past its attack, so that every voice renders at its steady-state cost, then times
+        one block at a time through `process`. */
+    template <typename Process>
+    void timeHeldChord (benchmark::State& state, Process&& process)
+    {
+        juce::MidiBuffer notes;
+
+        for (int i = 0; i < numVoices; ++i)
+            notes.addEvent (juce::MidiMessage::noteOn (1, 36 + 3 * i, (juce::uint8) 100), 0);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer none;
+        process (buffer, notes);
+
+        for (int i = 0; i < (int) (2.0 * sampleRate) / blockSize; ++i)
+            process (buffer, none);
+
+        for (auto _ : state)
+        {
+            process (buffer, none);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        state.counters["cpu_per_audio_second"] = benchmark::Counter ((double) blockSize / sampleRate,
+                                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                                         | benchmark::Counter::kInvert);
+    }
+
     void renderHeldChord (benchmark::State& state, const PresetRecord& record, RenderKernels::Kernel kernel)
     {
         juce::ScopedNoDenormals noDenormals;   // as the plug-in's processBlock renders
@@ -53,28 +84,29 @@ namespace
         engine.setPreset (record);
         engine.setRenderKernel (kernel);
 
-        juce::MidiBuffer notes;
+        timeHeldChord (state, [&engine] (auto& buffer, auto& midi) { engine.process (buffer, midi); });
+        state.SetLabel (RenderKernels::name (kernel));
+    }
 
-        for (int i = 0; i < numVoices; ++i)
-            notes.addEvent (juce::MidiMessage::noteOn (1, 36 + 3 * i, (juce::uint8) 100), 0);
+    /** A factory sound as a host plays it: chosen through the processor, so that the engine reads the sound's
+        own parameter values, and rendered through processBlock. */
+    void renderFactoryPreset (benchmark::State& state, const juce::String& name, RenderKernels::Kernel kernel)
+    {
+        VeylithAudioProcessor processor;
+        const auto presets = makeFactoryPresets();
+        const auto* preset = std::find_if (presets.begin(), presets.end(), [&name] (const auto& p) { return p.name == name; });
 
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        const juce::MidiBuffer none;
-        engine.process (buffer, notes);
-
-        // Past the attack, so every voice renders at its steady-state cost.
-        for (int i = 0; i < (int) (2.0 * sampleRate) / blockSize; ++i)
-            engine.process (buffer, none);
-
-        for (auto _ : state)
+        if (preset == presets.end())
         {
-            engine.process (buffer, none);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            state.SkipWithError ("no factory preset of that name");
+            return;
         }
 
-        state.counters["cpu_per_audio_second"] = benchmark::Counter ((double) blockSize / sampleRate,
-                                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                                         | benchmark::Counter::kInvert);
+        processor.applyPreset (*preset);
+        processor.prepareToPlay (sampleRate, blockSize);
+        processor.getEngine().setRenderKernel (kernel);
+
+        timeHeldChord (state, [&processor] (auto& buffer, auto& midi) { processor.processBlock (buffer, midi); });
         state.SetLabel (RenderKernels::name (kernel));
     }
 
@@ -177,6 +209,23 @@ int main (int argc, char** argv)
     registerCase ("FreshRecord16Notes/baseline", freshRecord, Kernel::baseline);
     registerCase ("WorstCase16Notes/baseline", worstCaseRecord, Kernel::baseline);
     registerCase ("WorstCase16Notes/plain", worstCaseRecord, Kernel::plain);
+
+    // The factory sounds at the middle and the two ends of the range of cost, as measured over all 64 of them
+    // (VEYLITH_ALL_FACTORY_PRESETS=1 times every one).
+    juce::StringArray factoryCases { "Midnight Glass", "Cloud Memory", "Panorama Drift", "Warm Gravity" };
+
+    if (juce::SystemStats::getEnvironmentVariable ("VEYLITH_ALL_FACTORY_PRESETS", {}).isNotEmpty())
+    {
+        factoryCases.clear();
+
+        for (const auto& preset : makeFactoryPresets())
+            factoryCases.add (preset.name);
+    }
+
+    for (const auto& name : factoryCases)
+        benchmark::RegisterBenchmark (("Factory/" + name.replaceCharacter (' ', '_')).toRawUTF8(),
+                                      [name] (benchmark::State& state) { renderFactoryPreset (state, name, Kernel::best); })
+            ->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
     benchmark::RegisterBenchmark ("ScanPresetFolder/5000Presets", [] (benchmark::State& state) { scanPresetFolder (state, false); })
         ->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime (2.0);
