@@ -1,6 +1,7 @@
 // Renders the engine offline at 48 kHz in 512-sample blocks with 16 held notes and reports the CPU seconds
 // spent per second of audio (the "cpu_per_audio_second" counter; below 1 is faster than real time), for two
-// records on each render and for factory sounds played through the processor.
+// records on each render and for factory sounds played through the processor. Each label names the kernel that
+// ran (a kernel this CPU lacks falls back to a narrower one, and the label says which).
 // Also times the scan of a user preset folder of 5,000 files, which every new plug-in instance runs.
 #include "FactoryPresets.h"
 #include "PresetXml.h"
@@ -8,11 +9,13 @@
 #include "UntrustedXml.h"
 #include "UserPresetFolder.h"
 #include "VeylithAudioProcessor.h"
+#include "WorstCaseRecord.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -24,27 +27,6 @@ namespace
     PresetRecord freshRecord()
     {
         return {};
-    }
-
-    /** Everything at its most expensive: 16 unison lanes of the blend wave on both banks, every layer,
-        full noise and breath, the ladder, sparkle at 1 and motion at full. */
-    PresetRecord worstCaseRecord()
-    {
-        PresetRecord r;
-        r.unisonVoices = 16;
-        r.waveType = 0;
-        r.osc2WaveType = 0;
-        r.veylith = r.drift = r.motion = r.air = r.warmth = r.glowAmount = r.sparkleAmount = 1.0f;
-        r.auraAmount = r.harmonicGlowAmount = r.airTextureAmount = 1.0f;
-        r.whiteNoiseMix = 0.09f;
-        r.pinkNoiseMix = 0.12f;
-        r.filterModel = 1;
-        r.slowDriftAmount = 1.0f;
-        r.lfo2Enabled = true;
-        r.lfo1Target = r.lfo2Target = 15;
-        r.pwmEnabled = true;
-        sanitise (r);
-        return r;
     }
 
     /** Holds a 16-note chord past its attack, so that every voice renders at its steady-state cost, then times
@@ -206,6 +188,8 @@ int main (int argc, char** argv)
 
     registerCase ("FreshRecord16Notes", freshRecord, Kernel::best);
     registerCase ("WorstCase16Notes", worstCaseRecord, Kernel::best);
+    registerCase ("FreshRecord16Notes/avx2", freshRecord, Kernel::avx2);
+    registerCase ("WorstCase16Notes/avx2", worstCaseRecord, Kernel::avx2);
     registerCase ("FreshRecord16Notes/baseline", freshRecord, Kernel::baseline);
     registerCase ("WorstCase16Notes/baseline", worstCaseRecord, Kernel::baseline);
     registerCase ("WorstCase16Notes/plain", worstCaseRecord, Kernel::plain);
@@ -222,10 +206,12 @@ int main (int argc, char** argv)
             factoryCases.add (preset.name);
     }
 
-    for (const auto& name : factoryCases)
-        benchmark::RegisterBenchmark (("Factory/" + name.replaceCharacter (' ', '_')).toRawUTF8(),
-                                      [name] (benchmark::State& state) { renderFactoryPreset (state, name, Kernel::best); })
-            ->Unit (benchmark::kMillisecond)->MinTime (2.0);
+    // Each on the widest kernel, then forced onto AVX2 (the figure of a CPU without AVX-512).
+    for (const auto& [suffix, kernel] : { std::pair { "", Kernel::best }, std::pair { "/avx2", Kernel::avx2 } })
+        for (const auto& name : factoryCases)
+            benchmark::RegisterBenchmark (("Factory/" + name.replaceCharacter (' ', '_') + suffix).toRawUTF8(),
+                                          [name, kernel = kernel] (benchmark::State& state) { renderFactoryPreset (state, name, kernel); })
+                ->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
     benchmark::RegisterBenchmark ("ScanPresetFolder/5000Presets", [] (benchmark::State& state) { scanPresetFolder (state, false); })
         ->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime (2.0);

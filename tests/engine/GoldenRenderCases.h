@@ -143,36 +143,34 @@ namespace GoldenRenders
         std::vector<float> left, right;
     };
 
-    /** Plays the case's notes through a fresh processor, block by block as a host would, on the render the
-        plug-in ships unless told otherwise. */
-    inline Rendering render (const Case& c, RenderKernels::Kernel kernel = RenderKernels::Kernel::best)
+    /** Plays `notes` on `record` through a fresh processor for `frames` samples, block by block as a host would,
+        with every random stream fixed, on the given render. */
+    inline Rendering play (const PresetRecord& record, bool quenraMode, const std::vector<Note>& notes, double sampleRate,
+                           int blockSize, int frames, RenderKernels::Kernel kernel)
     {
         TemporaryHome home;
         VeylithAudioProcessor processor;
         processor.getEngine().setSeedCounter (fixedSeedCounter);
         processor.getEngine().setRenderKernel (kernel);
 
-        auto record = phraseRecord();
-        c.sound (record);
-        processor.setBoolParameter ("quenraMode", c.quenraMode);
+        processor.setBoolParameter ("quenraMode", quenraMode);
         processor.applyPreset (record);
-        processor.setPlayConfigDetails (0, 2, c.sampleRate, c.blockSize);
-        processor.prepareToPlay (c.sampleRate, c.blockSize);
+        processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
 
-        const auto total = renderFrames (c);
-        auto sampleOf = [&c] (double seconds) { return (int) std::lround (seconds * c.sampleRate); };
+        auto sampleOf = [sampleRate] (double seconds) { return (int) std::lround (seconds * sampleRate); };
 
         Rendering out;
-        juce::AudioBuffer<float> buffer (2, c.blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
 
-        for (int start = 0; start < total; start += c.blockSize)
+        for (int start = 0; start < frames; start += blockSize)
         {
-            const auto length = juce::jmin (c.blockSize, total - start);
+            const auto length = juce::jmin (blockSize, frames - start);
             buffer.setSize (2, length, false, false, true);
 
             juce::MidiBuffer midi;
 
-            for (const auto& note : c.notes)
+            for (const auto& note : notes)
             {
                 if (const auto on = sampleOf (note.onSeconds); on >= start && on < start + length)
                     midi.addEvent (juce::MidiMessage::noteOn (1, note.number, (juce::uint8) note.velocity), on - start);
@@ -187,6 +185,14 @@ namespace GoldenRenders
         }
 
         return out;
+    }
+
+    /** Plays the case on the render the plug-in ships unless told otherwise. */
+    inline Rendering render (const Case& c, RenderKernels::Kernel kernel = RenderKernels::Kernel::best)
+    {
+        auto record = phraseRecord();
+        c.sound (record);
+        return play (record, c.quenraMode, c.notes, c.sampleRate, c.blockSize, renderFrames (c), kernel);
     }
 
     //==============================================================================

@@ -73,8 +73,8 @@ TEST_P (GoldenRender, SoundsAsStoredOnEveryRender)
     ASSERT_NE (stored, nullptr) << c.name;
     ASSERT_GT (stored->values.front(), 0.01f) << "a case that renders near silence pins nothing";
 
-    // The shipped vector render first, then the other kernel and the plain formulas, which must agree with it.
-    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::plain })
+    // Every vector kernel this CPU runs, the shipped one (the widest) first, then the plain formulas.
+    for (const auto kernel : RenderKernels::everyRender())
         EXPECT_TRUE (matchesStored (c, GoldenRenders::summarise (c, GoldenRenders::render (c, kernel))))
             << "on the " << RenderKernels::name (kernel) << " render";
 }

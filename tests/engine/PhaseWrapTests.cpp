@@ -53,7 +53,7 @@ TEST (PhaseWrap, IncrementsOfAnySizeKeepEveryRenderPathWithinItsBlock)
     // the engine takes is a cycle many times over, 1e20 and more (a loop of one subtraction per cycle would spend
     // longer than the age of the universe on one sample): the LFOs', the voices' (their oscillators and layers)
     // and the sparkle's.
-    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::plain })
+    for (const auto kernel : RenderKernels::everyRender())
     {
         const ParameterValues noParameters;   // every read falls back to the record
         SynthEngine engine (noParameters);

@@ -270,7 +270,7 @@ TEST (VoiceRender, VectorPathMatchesPlainFormulas)
         const auto expected = plain.render (3 * 48000, 512, notes);
         ASSERT_GT (expected.peak(), 0.01f) << c.name;
 
-        for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
+        for (const auto kernel : RenderKernels::vectorKernels())
         {
             Rig fast (record, 48000.0, c.quenra);
             fast.engine().setRenderKernel (kernel);
@@ -288,7 +288,7 @@ TEST (VoiceRender, VectorPathMatchesPlainFormulas)
 TEST (VoiceRender, FreeVoicesAreNeitherRenderedNorAgedOnEveryRender)
 {
     // One note sounds; the voices that share its vector register stay free, as they stay out of the sound.
-    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline, RenderKernels::Kernel::plain })
+    for (const auto kernel : RenderKernels::everyRender())
     {
         Rig rig (withoutEffects ({}), 48000.0);
         rig.engine().setRenderKernel (kernel);
@@ -333,7 +333,7 @@ TEST (VoiceRender, VectorPathDrawsTheRandomStreamsInThePlainOrder)
     {
         const auto expected = renderWith (RenderKernels::Kernel::plain, blockSize);
 
-        for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
+        for (const auto kernel : RenderKernels::vectorKernels())
         {
             const auto out = renderWith (kernel, blockSize);
             float worst = 0.0f;
