@@ -11,7 +11,7 @@ namespace PhaseWrap
     constexpr double twoPi = 6.283185307179586476925286766559;
 
     /** The phase below 2π; a phase below 2π, or not a number, is returned as it is. Always inlined, so that the
-        copy compiled for AVX2 in its kernel is never the one that a caller on another CPU links to. */
+        copy compiled for a kernel's instruction set is never the one that a caller on another CPU links to. */
     inline __attribute__ ((always_inline)) double wrap (double phase) noexcept
     {
         if (! (phase >= twoPi))

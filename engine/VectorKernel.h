@@ -28,7 +28,7 @@ struct VectorKernel
     {
         in.freed = 0;
 
-        double inverseSampleRates[width];
+        double inverseSampleRates[(unsigned) width];
 
         for (auto& x : inverseSampleRates)
             x = k.inverseSampleRate;

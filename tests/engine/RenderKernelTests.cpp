@@ -11,6 +11,16 @@
 
 using RenderKernels::Kernel;
 
+namespace RenderKernels
+{
+    // Names a kernel in test names and messages by its enumerator.
+    static void PrintTo (Kernel kernel, std::ostream* out)
+    {
+        const char* const names[] = { "best", "avx512", "avx2", "avx2Pairs", "baseline", "plain" };
+        *out << names[(int) kernel];
+    }
+}
+
 TEST (RenderKernels, AKernelTheCpuLacksFallsBackToTheNextNarrowerOneItRuns)
 {
     const RenderKernels::Cpu baselineOnly, avx2Only { true, false }, avx512 { true, true };
@@ -34,7 +44,7 @@ TEST (RenderKernels, AKernelTheCpuLacksFallsBackToTheNextNarrowerOneItRuns)
     for (const auto& c : cases)
     {
         EXPECT_EQ (RenderKernels::inUse (c.asked, c.cpu), c.rendering)
-            << "asked for " << (int) c.asked << " with AVX2 " << c.cpu.avx2 << ", AVX-512 " << c.cpu.avx512;
+            << "asked for " << ::testing::PrintToString (c.asked) << " with AVX2 " << c.cpu.avx2 << ", AVX-512 " << c.cpu.avx512;
         EXPECT_TRUE (RenderKernels::runs (c.cpu, c.rendering));
     }
 }
@@ -49,18 +59,18 @@ TEST (RenderKernels, TheListedKernelsAreExactlyThoseThisCpuRunsWidestFirst)
     EXPECT_EQ (listed.kernels[listed.count - 1], Kernel::baseline);
 
     for (const auto kernel : { Kernel::avx512, Kernel::avx2, Kernel::avx2Pairs, Kernel::baseline })
-        EXPECT_EQ (std::count (listed.begin(), listed.end(), kernel), RenderKernels::runs (cpu, kernel) ? 1 : 0) << (int) kernel;
+        EXPECT_EQ (std::count (listed.begin(), listed.end(), kernel), RenderKernels::runs (cpu, kernel) ? 1 : 0) << ::testing::PrintToString (kernel);
 
     for (const auto kernel : { Kernel::best, Kernel::avx512, Kernel::avx2, Kernel::avx2Pairs, Kernel::baseline })
     {
-        EXPECT_TRUE (RenderKernels::runs (cpu, RenderKernels::inUse (kernel))) << (int) kernel;
-        EXPECT_EQ (RenderKernels::functionsFor (kernel), RenderKernels::functionsFor (RenderKernels::inUse (kernel))) << (int) kernel;
-        EXPECT_NE (RenderKernels::functionsFor (kernel), nullptr) << (int) kernel;
+        EXPECT_TRUE (RenderKernels::runs (cpu, RenderKernels::inUse (kernel))) << ::testing::PrintToString (kernel);
+        EXPECT_EQ (RenderKernels::functionsFor (kernel), RenderKernels::functionsFor (RenderKernels::inUse (kernel))) << ::testing::PrintToString (kernel);
+        EXPECT_NE (RenderKernels::functionsFor (kernel), nullptr) << ::testing::PrintToString (kernel);
     }
 
     for (const auto a : listed)
         for (const auto b : listed)
-            EXPECT_EQ (RenderKernels::functionsFor (a) == RenderKernels::functionsFor (b), a == b) << (int) a << ", " << (int) b;
+            EXPECT_EQ (RenderKernels::functionsFor (a) == RenderKernels::functionsFor (b), a == b) << ::testing::PrintToString (a) << ", " << ::testing::PrintToString (b);
 
     const auto every = RenderKernels::everyRender();
     ASSERT_EQ (every.count, listed.count + 1);
@@ -153,7 +163,7 @@ TEST_P (SixteenLanes, GiveTheEightLaneKernelsBitsSampleForSample)
     const auto kernel = GetParam();
 
     if (! RenderKernels::runs (RenderKernels::thisCpu(), kernel))
-        GTEST_SKIP() << "this CPU does not run the " << (kernel == Kernel::avx512 ? "AVX-512" : "AVX2") << " kernel";
+        GTEST_SKIP() << "this CPU does not run the " << ::testing::PrintToString (kernel) << " kernel";
 
     for (const auto& c : wideCases())
     {
@@ -164,4 +174,4 @@ TEST_P (SixteenLanes, GiveTheEightLaneKernelsBitsSampleForSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kernels, SixteenLanes, ::testing::Values (Kernel::avx512, Kernel::avx2Pairs),
-                          [] (const auto& test) { return std::string (test.param == Kernel::avx512 ? "Avx512" : "Avx2Pairs"); });
+                          [] (const auto& test) { return ::testing::PrintToString (test.param); });
