@@ -11,13 +11,13 @@
 
 using RenderKernels::Kernel;
 
-namespace RenderKernels
+namespace
 {
-    // Names a kernel in test names and messages by its enumerator.
-    static void PrintTo (Kernel kernel, std::ostream* out)
+    /** A kernel by its enumerator, for test names and messages. */
+    std::string enumerator (Kernel kernel)
     {
         const char* const names[] = { "best", "avx512", "avx2", "avx2Pairs", "baseline", "plain" };
-        *out << names[(int) kernel];
+        return names[(int) kernel];
     }
 }
 
@@ -44,7 +44,7 @@ TEST (RenderKernels, AKernelTheCpuLacksFallsBackToTheNextNarrowerOneItRuns)
     for (const auto& c : cases)
     {
         EXPECT_EQ (RenderKernels::inUse (c.asked, c.cpu), c.rendering)
-            << "asked for " << ::testing::PrintToString (c.asked) << " with AVX2 " << c.cpu.avx2 << ", AVX-512 " << c.cpu.avx512;
+            << "asked for " << enumerator (c.asked) << " with AVX2 " << c.cpu.avx2 << ", AVX-512 " << c.cpu.avx512;
         EXPECT_TRUE (RenderKernels::runs (c.cpu, c.rendering));
     }
 }
@@ -59,18 +59,18 @@ TEST (RenderKernels, TheListedKernelsAreExactlyThoseThisCpuRunsWidestFirst)
     EXPECT_EQ (listed.kernels[listed.count - 1], Kernel::baseline);
 
     for (const auto kernel : { Kernel::avx512, Kernel::avx2, Kernel::avx2Pairs, Kernel::baseline })
-        EXPECT_EQ (std::count (listed.begin(), listed.end(), kernel), RenderKernels::runs (cpu, kernel) ? 1 : 0) << ::testing::PrintToString (kernel);
+        EXPECT_EQ (std::count (listed.begin(), listed.end(), kernel), RenderKernels::runs (cpu, kernel) ? 1 : 0) << enumerator (kernel);
 
     for (const auto kernel : { Kernel::best, Kernel::avx512, Kernel::avx2, Kernel::avx2Pairs, Kernel::baseline })
     {
-        EXPECT_TRUE (RenderKernels::runs (cpu, RenderKernels::inUse (kernel))) << ::testing::PrintToString (kernel);
-        EXPECT_EQ (RenderKernels::functionsFor (kernel), RenderKernels::functionsFor (RenderKernels::inUse (kernel))) << ::testing::PrintToString (kernel);
-        EXPECT_NE (RenderKernels::functionsFor (kernel), nullptr) << ::testing::PrintToString (kernel);
+        EXPECT_TRUE (RenderKernels::runs (cpu, RenderKernels::inUse (kernel))) << enumerator (kernel);
+        EXPECT_EQ (RenderKernels::functionsFor (kernel), RenderKernels::functionsFor (RenderKernels::inUse (kernel))) << enumerator (kernel);
+        EXPECT_NE (RenderKernels::functionsFor (kernel), nullptr) << enumerator (kernel);
     }
 
     for (const auto a : listed)
         for (const auto b : listed)
-            EXPECT_EQ (RenderKernels::functionsFor (a) == RenderKernels::functionsFor (b), a == b) << ::testing::PrintToString (a) << ", " << ::testing::PrintToString (b);
+            EXPECT_EQ (RenderKernels::functionsFor (a) == RenderKernels::functionsFor (b), a == b) << enumerator (a) << ", " << enumerator (b);
 
     const auto every = RenderKernels::everyRender();
     ASSERT_EQ (every.count, listed.count + 1);
@@ -163,7 +163,7 @@ TEST_P (SixteenLanes, GiveTheEightLaneKernelsBitsSampleForSample)
     const auto kernel = GetParam();
 
     if (! RenderKernels::runs (RenderKernels::thisCpu(), kernel))
-        GTEST_SKIP() << "this CPU does not run the " << ::testing::PrintToString (kernel) << " kernel";
+        GTEST_SKIP() << "this CPU does not run the " << enumerator (kernel) << " kernel";
 
     for (const auto& c : wideCases())
     {
@@ -174,4 +174,4 @@ TEST_P (SixteenLanes, GiveTheEightLaneKernelsBitsSampleForSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kernels, SixteenLanes, ::testing::Values (Kernel::avx512, Kernel::avx2Pairs),
-                          [] (const auto& test) { return ::testing::PrintToString (test.param); });
+                          [] (const auto& test) { return enumerator (test.param); });
