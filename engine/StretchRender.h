@@ -35,9 +35,12 @@ namespace StretchRender
 
         float left[length] {}, right[length] {};         // the voices' sums
 
-        // The unison increments of the block so far: current for `incrementsPitch`, and all below a cycle.
+        // The unison increments of the block so far: current for `incrementsPitch`, and all below a cycle; bank 1's
+        // without the pitch modulation for the voices in `incrementsVoices`, 0 for every other voice.
         bool incrementsCurrent = false, incrementsBelowCycle = false;
         float incrementsPitch = 0.0f;
+        VoiceBits incrementsVoices = 0;
+        alignas (64) double unmodulatedIncrements[maxUnisonLanes][numVoices] {};
     };
 
     /** The kernels of one instruction set. */
