@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Modulators.h"
+#include "NoiseStretch.h"
 #include "VoiceLanes.h"
 
 struct BlockValues;
@@ -52,6 +53,9 @@ namespace StretchRender
         /** Sample by sample: both envelopes, gate, amplitude, free test and age of every sounding voice, which
             voices render each sample and whether any is audible. */
         void (*followAmplitudes) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+
+        /** The engine-wide noise of every rendering voice over the stretch (NoiseStretch.h). */
+        NoiseStretch::Fill fillNoise;
 
         /** Runs every rendering voice through the stretch and leaves the sums in `left` and `right`. */
         void (*renderStretch) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;

@@ -195,5 +195,11 @@ struct VectorKernel
         }
     }
 
-    static constexpr StretchRender::KernelFunctions functions { prepareBlock, followAmplitudes, renderStretch };
+    static void fillNoise (NoiseStream& stream, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
+                           float (*out)[numVoices]) noexcept
+    {
+        NoiseStretch::fill<Maths> (stream, colour, plan, rendering, count, out);
+    }
+
+    static constexpr StretchRender::KernelFunctions functions { prepareBlock, followAmplitudes, fillNoise, renderStretch };
 };
