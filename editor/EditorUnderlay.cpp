@@ -49,7 +49,9 @@ void EditorUnderlay::paint (juce::Graphics& g)
     if (image.isNull() || contextScale != scale || image.getBounds() != size)
     {
         scale = contextScale;
-        image = juce::Image (juce::Image::ARGB, juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()), false,
+        // Without alpha: every pixel of it is opaque, and JUCE draws an opaque image onto the window's image by
+        // storing its pixels rather than blending them.
+        image = juce::Image (juce::Image::RGB, juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()), false,
                              juce::SoftwareImageType());
         stale.clear();
         paintInto (image.getBounds());
@@ -67,8 +69,8 @@ void EditorUnderlay::paint (juce::Graphics& g)
         paintInto (area);
     }
 
-    // Every pixel of the underlay is opaque, so drawing it copies it. Only the part inside the clip is drawn: JUCE
-    // prepares an edge table as large as the image drawn, which for the whole window costs more than the copy.
+    // Only the part inside the clip is drawn: JUCE prepares an edge table as large as the image drawn, which for the
+    // whole window costs more than the copy.
     const auto part = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
 
     if (part.isEmpty())

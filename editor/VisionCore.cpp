@@ -32,6 +32,23 @@ namespace
     {
         return { centre.x + xRadius * std::cos (angle), centre.y + yRadius * std::sin (angle) };
     }
+
+    /** The sphere's centre and radius in a component of the given size. */
+    struct SphereGeometry
+    {
+        explicit SphereGeometry (juce::Rectangle<int> bounds)
+            : centre ((float) bounds.getWidth() / 2.0f, (float) bounds.getHeight() / 2.0f),
+              diameter ((float) juce::jmin (bounds.getWidth(), bounds.getHeight()) - 24.0f),
+              radius (diameter / 2.0f)
+        {
+        }
+
+        /** Everything a frame draws lies inside the halo, the outermost disc. */
+        float haloRadius() const noexcept    { return radius + 16.0f; }
+
+        juce::Point<float> centre;
+        float diameter, radius;
+    };
 }
 
 VisionCore::VisionCore (VeylithAudioProcessor& processor)
@@ -55,10 +72,19 @@ void VisionCore::timerCallback()
     if (phase > 100.53097f)
         phase = 0.0f;
 
-    repaint();
+    // Only the halo's disc changes from frame to frame: the strips above and below it are left as they are.
+    repaint (paintedArea);
 }
 
-void VisionCore::resized() {}
+void VisionCore::resized()
+{
+    const SphereGeometry geometry (getLocalBounds());
+
+    // A unit of margin for the halo's anti-aliased rim. The disc's box, not a closer fit: a clip of several
+    // rectangles costs each fill of the paint more than the pixels it spares.
+    paintedArea = circleSquare (geometry.centre, geometry.haloRadius() + 1.0f).getSmallestIntegerContainer()
+                      .getIntersection (getLocalBounds());
+}
 
 float VisionCore::readParameterValue (Param p) const
 {
@@ -136,9 +162,10 @@ void VisionCore::paint (juce::Graphics& g)
                                   { blends.cool, 0.6f } });
 
     const auto p = phase;
-    const juce::Point<float> c ((float) getWidth() / 2.0f, (float) getHeight() / 2.0f);
-    const auto diameter = (float) juce::jmin (getWidth(), getHeight()) - 24.0f;
-    const auto r = diameter / 2.0f;
+    const SphereGeometry geometry (getLocalBounds());
+    const auto c = geometry.centre;
+    const auto diameter = geometry.diameter;
+    const auto r = geometry.radius;
 
     const auto p1 = orbitPoint (c, 0.34f * p + 1.15f, 0.46f * r, 0.42f * r);
     const auto p2 = orbitPoint (c, 0.28f * p + 4.05f, 0.52f * r, 0.48f * r);
@@ -150,7 +177,7 @@ void VisionCore::paint (juce::Graphics& g)
 
     // Halo
     g.setColour (blends.animated (0.63f * p, 0.47f * p, 0.22f).withAlpha ((juce::uint8) 46));
-    g.fillEllipse (circleSquare (c, r + 16.0f));
+    g.fillEllipse (circleSquare (c, geometry.haloRadius()));
 
     // Sphere
     juce::ColourGradient sphere (blends.animated (0.52f * p + 0.6f, 0.41f * p + 1.8f, 0.34f).darker (0.8f).withAlpha ((juce::uint8) 240), p1,

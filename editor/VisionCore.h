@@ -9,7 +9,8 @@ enum class Param;
 
 /*  The animated centrepiece: a glowing sphere with a moving inner light, a swirl of thin arcs, two slow arcs,
     an inner sphere and fine rings. Its colours are blended from palettes weighted by nineteen parameter
-    values read at every paint; a 33 ms timer advances the one phase every motion derives from. */
+    values read at every paint; a 33 ms timer advances the one phase every motion derives from and repaints the
+    box around the halo's disc, outside which nothing is ever drawn. */
 class VisionCore : public juce::Component,
                    public juce::Timer
 {
@@ -38,6 +39,7 @@ private:
 
     VeylithAudioProcessor& audioProcessor;
     float phase = 0.0f;
+    juce::Rectangle<int> paintedArea;   // what a frame can change: the box around the halo's disc
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VisionCore)
 };

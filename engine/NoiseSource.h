@@ -69,7 +69,7 @@ namespace NoiseSource
     /** pinkFromWhite over `count` white values in a row, four at a time. Each of the three one-pole filters
         p[k] = a·p[k − 1] + b·w[k] runs as a prefix scan (p[k] from the four inputs up to k and the state before
         them, with the powers of a), so the values differ from the one-by-one filter by rounding only. */
-    inline void pinkStretch (float (&pink)[3], const float* white, float* out, int count) noexcept
+    VEYLITH_INLINE void pinkStretch (float (&pink)[3], const float* white, float* out, int count) noexcept
     {
         typedef float Four __attribute__ ((vector_size (16)));
         static constexpr float a[3] = { 0.99765f, 0.963f, 0.57f };
@@ -126,7 +126,7 @@ namespace NoiseSource
             }
         }
 
-        std::uint32_t operator() (std::uint32_t x) const noexcept
+        VEYLITH_INLINE std::uint32_t operator() (std::uint32_t x) const noexcept
         {
             return table[0][x & 0xFFu] ^ table[1][(x >> 8) & 0xFFu] ^ table[2][(x >> 16) & 0xFFu] ^ table[3][x >> 24];
         }
@@ -140,7 +140,7 @@ namespace NoiseSource
 
     /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `links`
         is working memory of at least count / 4 + 4 entries. */
-    inline void fillWhiteNoise (std::uint32_t& state, float* values, std::uint32_t* links, int count) noexcept
+    VEYLITH_INLINE void fillWhiteNoise (std::uint32_t& state, float* values, std::uint32_t* links, int count) noexcept
     {
         typedef std::uint32_t Four __attribute__ ((vector_size (16)));
         typedef float FourValues __attribute__ ((vector_size (16)));

@@ -2,6 +2,7 @@
 
 #include "BlockValues.h"
 #include "NoiseSource.h"
+#include "NoiseStretch.h"
 #include "PresetRecord.h"
 #include "VoiceLayout.h"
 #include "StateVariableFilter.h"
@@ -22,41 +23,21 @@ public:
     /** The colour filter: a low-pass at the cutoff (20 Hz to 20 kHz, and below Nyquist), resonance 0.7. */
     void setColourCutoff (float cutoffHz) noexcept;
 
-    /** Which parts of the noise and the breath a block draws, and their gains. */
-    struct Plan
-    {
-        bool white, pink, breath;
-        float whiteMix, pinkMix, colourGain, breathLevel;
-
-        /** How many white values one voice's sample draws. */
-        int whiteDrawsPerSample() const noexcept   { return (white ? 1 : 0) + (pink ? 1 : 0) + (breath ? 2 : 0); }
-    };
+    using Plan = NoisePlan;
 
     static Plan planFor (const PresetRecord&, const BlockValues&) noexcept;
 
     /** One voice's sample of the coloured noise and the breath. */
     float next (const Plan&) noexcept;
 
-    /** The noise of every rendering voice over a stretch, into out[n][voice]: the same values as `next` for
-        each rendering voice of each sample in voice order, up to rounding. Nothing in the stream depends on the
-        voices but how many render, so each stage runs over the whole stretch in turn (white values, pink
-        values, colour filter) in forms with short chains of dependent steps. */
-    void fillStretch (const Plan&, const unsigned* rendering, int count,
-                      float (*out)[numVoices]) noexcept;
+    /** The noise of every rendering voice over a stretch, into out[n][voice], by a vector kernel's `fill`: the
+        same values as `next` for each rendering voice of each sample in voice order, up to rounding. */
+    void fillStretch (const Plan&, const VoiceBits* rendering, int count, float (*out)[numVoices], NoiseStretch::Fill fill) noexcept;
 
-    juce::uint32 getSeed() const noexcept   { return seed; }
+    juce::uint32 getSeed() const noexcept   { return stream.seed; }
 
 private:
-    juce::uint32 seed = seedStart;
-    float pink[3] {};
+    NoiseStream stream { seedStart };
     StateVariableFilter colour;
     double sampleRate = 44100.0;
-
-    // working memory of fillStretch, kept here so the render never allocates
-    static constexpr int maxWhite = 4 * numVoices * stretchLength;
-    float whiteNoise[maxWhite] {};
-    juce::uint32 links[maxWhite / 4 + 4] {};
-    float pinkWhite[maxWhite / 2] {}, pinkNoise[maxWhite / 2] {};
-    float colourInput[numVoices * stretchLength] {};
-    float colourOutput[numVoices * stretchLength] {};
 };

@@ -37,7 +37,7 @@ void render (const RenderUnits& units, const KernelFunctions& kernels, Stretch& 
 
         modulate (units, b, k, in);
         kernels.followAmplitudes (k, voices, in);
-        units.noise.fillStretch (noisePlan, in.rendering, in.count, in.noise);
+        units.noise.fillStretch (noisePlan, in.rendering, in.count, in.noise, kernels.fillNoise);
         kernels.renderStretch (k, voices, in);
 
         // A voice that freed itself is reset, and has aged by the sample in which it did.

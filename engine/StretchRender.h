@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Modulators.h"
+#include "NoiseStretch.h"
 #include "VoiceLanes.h"
 
 struct BlockValues;
@@ -35,9 +36,12 @@ namespace StretchRender
 
         float left[length] {}, right[length] {};         // the voices' sums
 
-        // The unison increments of the block so far: current for `incrementsPitch`, and all below a cycle.
+        // The unison increments of the block so far: current for `incrementsPitch`, and all below a cycle; bank 1's
+        // without the pitch modulation for the voices in `incrementsVoices`, 0 for every other voice.
         bool incrementsCurrent = false, incrementsBelowCycle = false;
         float incrementsPitch = 0.0f;
+        VoiceBits incrementsVoices = 0;
+        alignas (64) double unmodulatedIncrements[maxUnisonLanes][numVoices] {};
     };
 
     /** The kernels of one instruction set. */
@@ -49,6 +53,9 @@ namespace StretchRender
         /** Sample by sample: both envelopes, gate, amplitude, free test and age of every sounding voice, which
             voices render each sample and whether any is audible. */
         void (*followAmplitudes) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+
+        /** The engine-wide noise of every rendering voice over the stretch (NoiseStretch.h). */
+        NoiseStretch::Fill fillNoise;
 
         /** Runs every rendering voice through the stretch and leaves the sums in `left` and `right`. */
         void (*renderStretch) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;

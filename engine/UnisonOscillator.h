@@ -68,30 +68,92 @@ namespace UnisonOscillator
                                  const PresetRecord&, double sampleRate) noexcept;
 
     //==============================================================================
-    /** The control step's increments of one voice: the unison lanes spread over ±detuneSpread/12 cents (the
-        spread enters in hundredths inside the twelfth), the voice's offset, the fine tuning and the LFOs' pitch,
-        limited to ±0.07 semitones. Returns whether every increment stays below a cycle. */
+    /** The LFOs' pitch modulation as the control step takes it, limited to ±0.07 semitones. */
+    VEYLITH_INLINE float limitedPitch (float pitchModulation) noexcept
+    {
+        return pitchModulation < -0.07f ? -0.07f : (0.07f < pitchModulation ? 0.07f : pitchModulation);
+    }
+
+    /** Unison lane i's offset from the note in semitones before the pitch modulation: its place in the spread of
+        ±detuneSpread/12 cents (the spread enters in hundredths inside the twelfth), the voice's offset and the
+        fine tuning. */
+    VEYLITH_INLINE float laneOffset (const UnisonConstants& k, int i, float pitchOffsetCents) noexcept
+    {
+        const auto n = k.count;
+        const auto position = n >= 2 ? 2.0 * i / (n - 1) - 1.0 : 0.0;
+        return (float) (position * k.detuneSpread / 1200.0) + pitchOffsetCents / 100.0f + k.fineSemitones;
+    }
+
+    /** Bank 1's phase increment at a ratio to the voice's frequency. */
+    VEYLITH_INLINE double incrementAt (float ratio, double frequency, double sampleRate) noexcept
+    {
+        return (double) ratio * frequency * PhaseWrap::twoPi / sampleRate;
+    }
+
+    /** The control step's increments of one voice, as the formula reads: the lane's offset and the pitch
+        modulation together in one power of two. Returns whether every increment stays below a cycle. */
     template <typename Maths>
     VEYLITH_INLINE bool stepIncrements (UnisonLanes& lanes, int voice, double frequency, float pitchOffsetCents,
                                         const UnisonConstants& k, float pitchModulation) noexcept
     {
-        constexpr double twoPi = PhaseWrap::twoPi;
-        const auto pitch = pitchModulation < -0.07f ? -0.07f : (0.07f < pitchModulation ? 0.07f : pitchModulation);
-        const auto n = k.count;
+        const auto pitch = limitedPitch (pitchModulation);
         bool belowCycle = true;
 
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < k.count; ++i)
         {
-            const auto position = n >= 2 ? 2.0 * i / (n - 1) - 1.0 : 0.0;
-            const auto offset = (float) (position * k.detuneSpread / 1200.0) + pitchOffsetCents / 100.0f + k.fineSemitones + pitch;
-            const auto ratio = __builtin_exp2f (offset / 12.0f);
-            const auto increment = (double) ratio * frequency * twoPi / k.sampleRate;
+            const auto ratio = __builtin_exp2f ((laneOffset (k, i, pitchOffsetCents) + pitch) / 12.0f);
+            const auto increment = incrementAt (ratio, frequency, k.sampleRate);
             lanes.increments[0][i][voice] = increment;
             lanes.increments[1][i][voice] = increment * k.osc2Ratio;
-            belowCycle = belowCycle && increment < twoPi && increment * k.osc2Ratio < twoPi;
+            belowCycle = belowCycle && increment < PhaseWrap::twoPi && increment * k.osc2Ratio < PhaseWrap::twoPi;
         }
 
         return belowCycle;
+    }
+
+    /*  The same increments in two factors, for the vector render: everything but the pitch modulation holds still
+        through a block, so each voice's increments without it are worked out once per block, and each control step
+        where the modulation is not 0 multiplies them by its power of two, which every voice shares. Both factors
+        are taken in double precision, so the product stays within the rounding of the formula's single-precision
+        ratio, and unbiased by it: a phase that steps by it drifts from the formula's no faster than by chance. */
+
+    /** Bank 1's increments of one voice without the pitch modulation, into unmodulated[i][voice]. Returns whether
+        every increment stays below a cycle under any modulation. */
+    VEYLITH_INLINE bool unmodulatedIncrements (double (*unmodulated)[numVoices], int voice, double frequency, float pitchOffsetCents,
+                                               const UnisonConstants& k) noexcept
+    {
+        // The modulation raises an increment by 2^(0.07/12) at most, below 1.005.
+        const auto largestScale = 1.01 * (k.osc2Ratio > 1.0 ? k.osc2Ratio : 1.0);
+        bool belowCycle = true;
+
+        for (int i = 0; i < k.count; ++i)
+        {
+            const auto ratio = __builtin_exp2 ((double) laneOffset (k, i, pitchOffsetCents) / 12.0);
+            const auto increment = ratio * frequency * PhaseWrap::twoPi / k.sampleRate;
+            unmodulated[i][voice] = increment;
+            belowCycle = belowCycle && increment * largestScale < PhaseWrap::twoPi;
+        }
+
+        return belowCycle;
+    }
+
+    /** The factor by which the pitch modulation scales every increment. */
+    VEYLITH_INLINE double pitchFactor (float pitchModulation) noexcept
+    {
+        return __builtin_exp2 ((double) limitedPitch (pitchModulation) / 12.0);
+    }
+
+    /** Both banks' increments of a register's width of voices, from their unmodulated ones and the pitch factor. */
+    template <typename Maths>
+    VEYLITH_INLINE void modulateIncrements (UnisonLanes& lanes, const double (*unmodulated)[numVoices], const UnisonConstants& k,
+                                            double factor, int first) noexcept
+    {
+        for (int i = 0; i < k.count; ++i)
+        {
+            const auto increment = Maths::loadPhase (unmodulated[i], first) * factor;
+            Maths::storePhase (lanes.increments[0][i], first, increment);
+            Maths::storePhase (lanes.increments[1][i], first, increment * k.osc2Ratio);
+        }
     }
 
     /** One unison lane's value at phase phi, for a wave fixed when compiling so that a bank's lanes run without a

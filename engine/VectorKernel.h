@@ -67,25 +67,61 @@ struct VectorKernel
         }
     }
 
-    /** The control step's unison increments, for every rendering voice: only when the pitch modulation has moved
-        since they were last computed in this block (the rest of their inputs hold still in a block). */
+    /** The control step's unison increments, for every rendering voice, where the pitch modulation has moved
+        since they were last computed in this block. Without modulation they are the formula's own, as every block
+        of a sound without it plays them; with it, the block's unmodulated increments, scaled. */
     static void stepIncrements (const VoiceConstants& k, VoiceLanes& voices, VoiceBits rendering, float pitch, Stretch& in) noexcept
     {
-        if (in.incrementsCurrent && in.incrementsPitch == pitch)
-            return;
+        auto* unmodulated = in.unmodulatedIncrements;
 
-        bool belowCycle = true;
-
-        for (auto bits = rendering; bits != 0; bits &= bits - 1)
+        if (! in.incrementsCurrent)
         {
-            const int voice = __builtin_ctz (bits);
-            belowCycle = UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
-                                                                  k.oscillators, pitch) && belowCycle;
+            bool belowCycle = true;
+
+            for (int voice = 0; voice < numVoices; ++voice)
+            {
+                if ((rendering >> voice) & 1u)
+                    belowCycle = UnisonOscillator::unmodulatedIncrements (unmodulated, voice, voices.frequency[voice],
+                                                                          voices.pitchOffsetCents[voice], k.oscillators) && belowCycle;
+                else
+                    for (int i = 0; i < maxUnisonLanes; ++i)
+                        unmodulated[i][voice] = 0.0;
+            }
+
+            in.incrementsVoices = rendering;
+            in.incrementsBelowCycle = belowCycle;
+        }
+        else if (in.incrementsPitch == pitch)
+        {
+            return;
         }
 
         in.incrementsCurrent = true;
         in.incrementsPitch = pitch;
-        in.incrementsBelowCycle = belowCycle;
+
+        if (pitch == 0.0f)
+        {
+            for (auto bits = rendering; bits != 0; bits &= bits - 1)
+            {
+                const int voice = __builtin_ctz (bits);
+                UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
+                                                         k.oscillators, pitch);
+            }
+
+            return;
+        }
+
+        // A voice that has freed itself keeps the free voice's increments of 0 in the lanes computed along with it.
+        for (auto bits = in.incrementsVoices & ~rendering; bits != 0; bits &= bits - 1)
+            for (int i = 0; i < maxUnisonLanes; ++i)
+                unmodulated[i][__builtin_ctz (bits)] = 0.0;
+
+        in.incrementsVoices = rendering;
+        const auto factor = UnisonOscillator::pitchFactor (pitch);
+
+        for (int first = 0; first < numVoices; first += width)
+            if (((rendering >> first) & groupMask) != 0)
+                UnisonOscillator::modulateIncrements<Maths> (voices.oscillators, unmodulated, k.oscillators, factor, first);
     }
 
     static void renderStretch (const VoiceConstants& k, VoiceLanes& voices, Stretch& in) noexcept
@@ -159,5 +195,11 @@ struct VectorKernel
         }
     }
 
-    static constexpr StretchRender::KernelFunctions functions { prepareBlock, followAmplitudes, renderStretch };
+    static void fillNoise (NoiseStream& stream, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
+                           float (*out)[numVoices]) noexcept
+    {
+        NoiseStretch::fill<Maths> (stream, colour, plan, rendering, count, out);
+    }
+
+    static constexpr StretchRender::KernelFunctions functions { prepareBlock, followAmplitudes, fillNoise, renderStretch };
 };

@@ -98,28 +98,6 @@ namespace
 
 namespace
 {
-    // What the 33 ms animation costs in a window: a repaint of the centre visual's area, which paints the
-    // background under it and every child that overlaps it (the orbs' edges), clipped to that area.
-    void animationFrame (benchmark::State& state)
-    {
-        auto& editor = *openEditor().editor;
-        editor.setSize ((int) state.range (0), (int) state.range (1));
-        auto& core = findVisionCore (editor);
-        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-        const auto area = core.getBoundsInParent();
-
-        for (auto _ : state)
-        {
-            core.timerCallback();
-            auto context = windowContext (editor, image, area);
-            juce::Graphics g (*context);
-            editor.paintEntireComponent (g, false);
-        }
-    }
-}
-
-namespace
-{
     /** Collects the areas a component asks to have repainted, as its window would. */
     struct RepaintedAreas : juce::CachedComponentImage
     {
@@ -132,6 +110,36 @@ namespace
         juce::Component& component;
         juce::RectangleList<int>& areas;
     };
+
+    // What the 33 ms animation costs in a window: the visual moves and asks for a repaint, and the window repaints
+    // what it asked for, which paints the background under it and every child that overlaps it (the orbs' edges).
+    void animationFrame (benchmark::State& state)
+    {
+        auto& editor = *openEditor().editor;
+        editor.setSize ((int) state.range (0), (int) state.range (1));
+        auto& core = findVisionCore (editor);
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        juce::RectangleList<int> asked;
+        editor.setVisible (true);   // as in a window: an invisible component asks for no repaint
+        editor.setCachedComponentImage (new RepaintedAreas (editor, asked));
+
+        const auto frame = [&]
+        {
+            asked.clear();
+            core.timerCallback();
+            auto context = editor.getLookAndFeel().createGraphicsContext (image, {}, asked);
+            juce::Graphics g (*context);
+            editor.paintEntireComponent (g, false);
+        };
+
+        frame();   // the first paint at a size also builds what the editor keeps: not an animation frame's cost
+
+        for (auto _ : state)
+            frame();
+
+        editor.setCachedComponentImage (nullptr);
+        editor.setVisible (false);
+    }
 
     // One step of a drag of OUTPUT: the parameter moves, and the window repaints what the editor asks for.
     void outputStep (benchmark::State& state)

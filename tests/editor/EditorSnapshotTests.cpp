@@ -268,6 +268,53 @@ TEST (EditorSnapshot, ChangesRepaintOnlyWhatTheyChange)
     }
 }
 
+// An animation frame asks for a repaint of every pixel it changes, however far the animation has moved and at any
+// size, but not of the strips of the centre visual's box above and below its halo, where it never draws.
+TEST (EditorSnapshot, AnAnimationFrameRepaintsWhatItChangesAndNotTheStripsBeyondTheHalo)
+{
+    EditorFixture f;
+
+    for (const auto size : { juce::Point<int> (885, 540), { 1180, 720 }, { 2360, 1440 }, { 1475, 720 } })
+    {
+        SCOPED_TRACE (pictureName (size));
+        f.editor->setSize (size.x, size.y);
+        WindowStandIn window (*f.editor);
+        const auto before = f.snapshot();
+
+        window.asked.clear();
+
+        for (int tick = 0; tick < 40; ++tick)
+            f.visionCore().timerCallback();
+
+        const auto after = f.snapshot();
+        juce::RectangleList<int> repainted;
+
+        for (const auto& area : window.asked)
+            repainted.add (area);
+
+        const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
+        int changed = 0, changedOutside = 0;
+
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                if (a.getPixelColour (x, y) != b.getPixelColour (x, y))
+                {
+                    ++changed;
+                    changedOutside += repainted.containsPoint ({ x, y }) ? 0 : 1;
+                }
+
+        EXPECT_GT (changed, 1000);
+        EXPECT_EQ (changedOutside, 0);
+
+        const auto box = juce::Rectangle<float> (450.0f, 30.0f, 280.0f, 320.0f).transformedBy (f.editor->getDesignTransform());
+
+        for (const auto corner : { box.getTopLeft(), box.getTopRight() + juce::Point<float> (-1.0f, 0.0f),
+                                   box.getBottomLeft() + juce::Point<float> (0.0f, -1.0f), box.getBottomRight() - juce::Point<float> (1.0f, 1.0f) })
+            EXPECT_FALSE (repainted.containsPoint (corner.toInt())) << corner.toString();
+    }
+}
+
 // A host that scales the editor (a high-density display, say) has it paint at a scale of its own: what the editor
 // keeps between paints is then kept at that scale, and the picture is the one the editor paints at the size it is
 // scaled to.

@@ -1,9 +1,15 @@
 #include "NoiseSource.h"
+#include "NoiseStretch.h"
+#include "PlainMaths.h"
+#include "RenderKernels.h"
+#include "StateVariableFilter.h"
 
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 TEST (NoiseSource, WhiteNoiseSpansMinusOneToOneFromTheLow24Bits)
@@ -78,5 +84,79 @@ TEST (NoiseSource, PinkStretchIsThePinkFilterToRounding)
 
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR (stretchPink[k], onePink[k], 1.0e-5f);
+    }
+}
+
+TEST (NoiseSource, EveryKernelFillsTheSharedNoiseWithTheSameBitsAsTheOneVoiceAtATimeForm)
+{
+    // Each vector kernel compiles the noise's stretch for its own instruction set, and takes the values of a
+    // sample in which every voice renders a register at a time: the bits must not depend on either.
+    struct Plan { const char* name; NoisePlan plan; };
+    const Plan plans[] = {
+        { "white", { true, false, false, 0.09f, 0.0f, 1.0f, 0.0f } },
+        { "pink", { false, true, false, 0.0f, 0.12f, 0.7f, 0.0f } },
+        { "white and pink", { true, true, false, 0.05f, 0.1f, 1.6f, 0.0f } },
+        { "white, pink and breath", { true, true, true, 0.09f, 0.12f, 1.75f, 0.04f } },
+        { "breath alone", { false, false, true, 0.0f, 0.0f, 0.25f, 0.05f } },
+        { "nothing", { false, false, false, 0.0f, 0.0f, 0.25f, 0.0f } },
+    };
+
+    // Every voice throughout; every voice, then voices freeing one by one; a few voices, far apart.
+    std::vector<std::vector<VoiceBits>> patterns (3);
+
+    for (int n = 0; n < stretchLength; ++n)
+    {
+        patterns[0].push_back (0xFFFFu);
+        patterns[1].push_back (0xFFFFu >> (n / 4));
+        patterns[2].push_back (n % 3 == 0 ? 0x8421u : 0x0100u);
+    }
+
+    for (const auto& p : plans)
+    {
+        for (size_t pattern = 0; pattern < patterns.size(); ++pattern)
+        {
+            auto expectedStream = std::make_unique<NoiseStream>();
+            expectedStream->seed = 0x2468ACE1u;
+            StateVariableFilter filter;
+            filter.prepare ({ 48000.0, 1, 1 });
+            filter.setCutoffFrequency (3000.0f);
+            filter.setResonance (0.7f);
+            filter.setState ({ 0.01f, -0.02f });
+
+            float expected[stretchLength][numVoices] {};
+            LowpassSteps expectedColour (filter);
+            NoiseStretch::fill<PlainMaths> (*expectedStream, expectedColour, p.plan, patterns[pattern].data(), stretchLength, expected);
+
+            // Without the breath, each rendering voice's value is the colour filter's next output in voice order.
+            if (! p.plan.breath && (p.plan.white || p.plan.pink))
+            {
+                int i = 0;
+
+                for (int n = 0; n < stretchLength; ++n)
+                    for (int voice = 0; voice < numVoices; ++voice)
+                        if ((patterns[pattern][(size_t) n] >> voice) & 1u)
+                            ASSERT_EQ (expected[n][voice], NoiseStretch::colouredTerm (expectedStream->colourOutput[i++])) << p.name << ", sample " << n;
+            }
+
+            for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
+            {
+                auto stream = std::make_unique<NoiseStream>();
+                stream->seed = 0x2468ACE1u;
+                float out[stretchLength][numVoices] {};
+                LowpassSteps colour (filter);
+                RenderKernels::functionsFor (kernel)->fillNoise (*stream, colour, p.plan, patterns[pattern].data(), stretchLength, out);
+
+                const auto where = std::string (p.name) + ", pattern " + std::to_string (pattern) + " on " + RenderKernels::name (kernel);
+                EXPECT_EQ (std::memcmp (out, expected, sizeof (out)), 0) << where;
+                EXPECT_EQ (stream->seed, expectedStream->seed) << where;
+                EXPECT_EQ (std::memcmp (stream->pink, expectedStream->pink, sizeof (stream->pink)), 0) << where;
+
+                StateVariableFilter after = filter, expectedAfter = filter;
+                colour.putBack (after);
+                expectedColour.putBack (expectedAfter);
+                EXPECT_EQ (after.getState().s1, expectedAfter.getState().s1) << where;
+                EXPECT_EQ (after.getState().s2, expectedAfter.getState().s2) << where;
+            }
+        }
     }
 }

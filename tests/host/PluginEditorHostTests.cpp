@@ -541,19 +541,68 @@ TEST (PluginEditorHost, OpensAtItsDesignSizeAndTakesTheHostsSizesWithinItsLimits
 // What an open editor costs a host that sits idle (no notes, centre visual animating): the CPU of this process
 // (host and plug-in) over a few seconds of its message loop, and the X server's for the frames it shows. These
 // figures are reported, not judged: the test checks only that the animation runs.
+namespace
+{
+    /** The seconds each idle figure is measured over: 2.5 unless VEYLITH_IDLE_SECONDS asks for more (steadier). */
+    int idleMilliseconds()
+    {
+        const auto requested = juce::SystemStats::getEnvironmentVariable ("VEYLITH_IDLE_SECONDS", {}).getDoubleValue();
+        return requested > 0.0 ? juce::roundToInt (requested * 1000.0) : 2500;
+    }
+
+    struct IdleCost
+    {
+        double seconds = 0.0, hostPercent = 0.0, serverPercent = 0.0;
+    };
+
+    /** Runs the host's message loop for `ms` and returns the CPU this process and the X server `xServer` (when
+        known) used meanwhile, in percent of one core. */
+    IdleCost measureIdle (int ms, int xServer)
+    {
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+        const auto cpuStart = processCpuSeconds();
+        const auto serverStart = xServer > 0 ? cpuSecondsOf (xServer) : 0.0;
+
+        runMessageLoopFor (ms);
+
+        IdleCost cost;
+        cost.seconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+        cost.hostPercent = 100.0 * (processCpuSeconds() - cpuStart) / cost.seconds;
+        cost.serverPercent = xServer > 0 ? 100.0 * (cpuSecondsOf (xServer) - serverStart) / cost.seconds : 0.0;
+        return cost;
+    }
+
+    void reportIdle (const juce::String& what, const IdleCost& cost, int xServer)
+    {
+        std::cout << what << ", " << juce::String (cost.seconds, 1) << " s: host process "
+                  << juce::String (cost.hostPercent, 1) << " % of one core"
+                  << (xServer > 0 ? ", X server " + juce::String (cost.serverPercent, 1) + " %" : juce::String())
+                  << std::endl;
+    }
+}
+
 TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
 {
     if (! haveDisplay())
         GTEST_SKIP() << "no display";
 
+    const auto xServer = findDisplayServer();
+    const auto measuredMilliseconds = idleMilliseconds();
+
+    // What the host costs with the plug-in loaded and its editor closed: the part of the figures below that is
+    // not the editor's.
+    {
+        TemporaryHome home;
+        auto plugin = PluginHost::load();
+        ASSERT_NE (plugin, nullptr);
+        runMessageLoopFor (300);
+        const auto closed = measureIdle (measuredMilliseconds, xServer);
+        reportIdle ("Idle host, editor closed", closed, xServer);
+        ::testing::Test::RecordProperty ("idleCpuPercentEditorClosed", juce::String (closed.hostPercent, 1).toStdString());
+    }
+
     OpenEditor e;
     ASSERT_TRUE (e.isOpen());
-
-    const auto xServer = findDisplayServer();
-
-    // 2.5 s a size unless VEYLITH_IDLE_SECONDS asks for a longer (steadier) measurement.
-    const auto requestedSeconds = juce::SystemStats::getEnvironmentVariable ("VEYLITH_IDLE_SECONDS", {}).getDoubleValue();
-    const auto measuredMilliseconds = requestedSeconds > 0.0 ? juce::roundToInt (requestedSeconds * 1000.0) : 2500;
 
     for (const auto& size : { juce::Rectangle<int> (1180, 720), juce::Rectangle<int> (2360, 1440) })
     {
@@ -577,21 +626,9 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
 
         runMessageLoopFor (300);   // lets the resize's own repaints pass
 
-        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-        const auto cpuStart = processCpuSeconds();
-        const auto serverStart = xServer > 0 ? cpuSecondsOf (xServer) : 0.0;
-
-        runMessageLoopFor (measuredMilliseconds);
-
-        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
-        const auto hostPercent = 100.0 * (processCpuSeconds() - cpuStart) / seconds;
-        const auto serverPercent = 100.0 * (cpuSecondsOf (xServer) - serverStart) / seconds;
-
-        std::cout << "Idle open editor at " << label << ", " << juce::String (seconds, 1) << " s: host process "
-                  << juce::String (hostPercent, 1) << " % of one core"
-                  << (xServer > 0 ? ", X server " + juce::String (serverPercent, 1) + " %" : juce::String())
-                  << std::endl;
-        ::testing::Test::RecordProperty (("idleCpuPercent" + label).toStdString(), juce::String (hostPercent, 1).toStdString());
+        const auto open = measureIdle (measuredMilliseconds, xServer);
+        reportIdle ("Idle open editor at " + label, open, xServer);
+        ::testing::Test::RecordProperty (("idleCpuPercent" + label).toStdString(), juce::String (open.hostPercent, 1).toStdString());
     }
 }
 

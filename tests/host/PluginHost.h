@@ -8,7 +8,12 @@
 class PluginHost
 {
 public:
-    static juce::File getBundle()   { return juce::File (VEYLITH_BUNDLE_PATH); }
+    /** The bundle built with these tests, or the one VEYLITH_BUNDLE names (to compare two builds in one run). */
+    static juce::File getBundle()
+    {
+        const auto chosen = juce::SystemStats::getEnvironmentVariable ("VEYLITH_BUNDLE", {});
+        return juce::File (chosen.isNotEmpty() ? chosen : juce::String (VEYLITH_BUNDLE_PATH));
+    }
 
     static juce::PluginDescription describe()
     {

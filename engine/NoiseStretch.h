@@ -1,0 +1,139 @@
+#pragma once
+
+#include "FilterSteps.h"
+#include "NoiseSource.h"
+#include "VoiceLayout.h"
+
+#include <cstdint>
+
+/*  The engine-wide noise (SharedNoise) over a stretch of samples, for the vector render: the values that one
+    voice's sample at a time would give, for every rendering voice of every sample in voice order, up to the
+    rounding of the pink and colour filters' stretch forms. Nothing in the stream depends on the voices but how
+    many render, so each stage runs over the whole stretch in turn (white values, pink values, colour filter) in
+    forms with short chains of dependent steps. Includes nothing with code: each vector kernel compiles it for its
+    own instruction set and the render reaches it through the kernel's function table. */
+
+/** Which parts of the noise and the breath a block draws, and their gains. */
+struct NoisePlan
+{
+    bool white, pink, breath;
+    float whiteMix, pinkMix, colourGain, breathLevel;
+
+    /** How many white values one voice's sample draws. */
+    int whiteDrawsPerSample() const noexcept   { return (white ? 1 : 0) + (pink ? 1 : 0) + (breath ? 2 : 0); }
+};
+
+/** The noise's running stream: the white-noise state and the pink filters' states, with the working memory of
+    a stretch, kept here so that the render never allocates. */
+struct NoiseStream
+{
+    std::uint32_t seed = 0;
+    float pink[3] {};
+
+    static constexpr int maxWhite = 4 * numVoices * stretchLength;
+    float whiteNoise[maxWhite] {};
+    std::uint32_t links[maxWhite / 4 + 4] {};
+    float pinkWhite[maxWhite / 2] {}, pinkNoise[maxWhite / 2] {};
+    float colourInput[numVoices * stretchLength] {};
+    alignas (64) float colourOutput[numVoices * stretchLength] {};
+};
+
+namespace NoiseStretch
+{
+    /** The coloured noise term of a voice, from the colour filter's output limited to −1..1. */
+    VEYLITH_INLINE float colouredTerm (float filtered) noexcept
+    {
+        const auto aboveFloor = -1.0f < filtered ? filtered : -1.0f;
+        return 0.09f * (aboveFloor < 1.0f ? aboveFloor : 1.0f);
+    }
+
+    /** The breath, from one pink and one white value; it bypasses the colour filter. */
+    VEYLITH_INLINE float breathTerm (float pinkValue, float white, float level) noexcept
+    {
+        return (0.44f * pinkValue + 0.56f * white) * level;
+    }
+
+    /** The noise of every rendering voice over a stretch, into out[n][voice], the colour filter stepping through
+        `colour`. */
+    template <typename Maths>
+    VEYLITH_INLINE void fill (NoiseStream& s, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
+                              float (*out)[numVoices]) noexcept
+    {
+        const auto perSample = plan.whiteDrawsPerSample();
+        int voiceSamples = 0;
+
+        for (int n = 0; n < count; ++n)
+            voiceSamples += __builtin_popcount (rendering[n]);
+
+        if (perSample == 0)
+        {
+            for (int n = 0; n < count; ++n)
+                for (int voice = 0; voice < numVoices; voice += Maths::width)
+                    Maths::store (out[n], voice, Maths::splat (0.0f));
+
+            return;
+        }
+
+        NoiseSource::fillWhiteNoise (s.seed, s.whiteNoise, s.links, perSample * voiceSamples);
+
+        // A voice's sample draws, in this order: the noise's white, the white its pink filters, the breath's
+        // white, the white the breath's pink filters (each where the plan has that part).
+        const int pinkDraw = plan.white ? 1 : 0;
+        const int breathDraw = pinkDraw + (plan.pink ? 1 : 0);
+        const int pinksPerSample = (plan.pink ? 1 : 0) + (plan.breath ? 1 : 0);
+        int pinkCount = 0;
+
+        for (int i = 0; i < voiceSamples; ++i)
+        {
+            const float* draws = s.whiteNoise + i * perSample;
+            if (plan.pink)   s.pinkWhite[pinkCount++] = draws[pinkDraw];
+            if (plan.breath) s.pinkWhite[pinkCount++] = draws[breathDraw + 1];
+        }
+
+        NoiseSource::pinkStretch (s.pink, s.pinkWhite, s.pinkNoise, pinkCount);
+
+        const bool coloured = plan.white || plan.pink;
+
+        if (coloured)
+        {
+            for (int i = 0; i < voiceSamples; ++i)
+            {
+                float x = 0.0f;
+                if (plan.white) x = plan.whiteMix * s.whiteNoise[i * perSample];
+                if (plan.pink)  x += plan.pinkMix * s.pinkNoise[i * pinksPerSample];
+                s.colourInput[i] = plan.colourGain * x;
+            }
+
+            colour.processLowpass (s.colourInput, s.colourOutput, voiceSamples);
+        }
+
+        int i = 0;
+
+        for (int n = 0; n < count; ++n)
+        {
+            // Every voice rendering and no breath: the voices' values lie side by side, a register at a time.
+            if (coloured && ! plan.breath && rendering[n] == (1u << numVoices) - 1u)
+            {
+                for (int voice = 0; voice < numVoices; voice += Maths::width, i += Maths::width)
+                    Maths::store (out[n], voice, 0.09f * Maths::limit (-1.0f, 1.0f, Maths::load (s.colourOutput, i)));
+
+                continue;
+            }
+
+            for (unsigned bits = rendering[n]; bits != 0; bits &= bits - 1, ++i)
+            {
+                float value = coloured ? colouredTerm (s.colourOutput[i]) : 0.0f;
+
+                if (plan.breath)
+                    value += breathTerm (s.pinkNoise[i * pinksPerSample + pinksPerSample - 1], s.whiteNoise[i * perSample + breathDraw],
+                                         plan.breathLevel);
+
+                out[n][__builtin_ctz (bits)] = value;
+            }
+        }
+    }
+
+    /** A kernel's instance of fill. */
+    using Fill = void (*) (NoiseStream&, LowpassSteps&, const NoisePlan&, const VoiceBits* rendering, int count,
+                           float (*out)[numVoices]) noexcept;
+}
