@@ -138,7 +138,7 @@ TEST (NoiseSource, EveryKernelFillsTheSharedNoiseWithTheSameBitsAsTheOneVoiceAtA
                             ASSERT_EQ (expected[n][voice], NoiseStretch::colouredTerm (expectedStream->colourOutput[i++])) << p.name << ", sample " << n;
             }
 
-            for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
+            for (const auto kernel : RenderKernels::vectorKernels())
             {
                 auto stream = std::make_unique<NoiseStream>();
                 stream->seed = 0x2468ACE1u;

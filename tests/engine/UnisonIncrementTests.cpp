@@ -107,7 +107,7 @@ TEST (UnisonIncrements, EveryKernelStepsTheFormulasIncrementsExactlyWithoutPitch
         {
             for (const int blockSize : { 512, 100, 5 })
             {
-                for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
+                for (const auto kernel : RenderKernels::vectorKernels())
                 {
                     const auto record = recordFor (c, unisonVoices);
                     Player plain (record, RenderKernels::Kernel::plain), vector (record, kernel);
@@ -163,7 +163,7 @@ TEST (UnisonIncrements, PhasesOfAPitchModulatedNoteDriftFromThePlainRendersByLes
     const auto record = recordFor (cases().back(), 16);
     constexpr int blockSize = 512;
 
-    for (const auto kernel : { RenderKernels::Kernel::best, RenderKernels::Kernel::baseline })
+    for (const auto kernel : RenderKernels::vectorKernels())
     {
         Player plain (record, RenderKernels::Kernel::plain), vector (record, kernel);
 
