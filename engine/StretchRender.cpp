@@ -28,6 +28,7 @@ void render (const RenderUnits& units, const KernelFunctions& kernels, Stretch& 
 
     kernels.prepareBlock (k, voices);
     in.incrementsCurrent = false;
+    in.unmodulatedCurrent = false;
     in.incrementsBelowCycle = false;    // until the first control step has looked at them
 
     for (int start = 0; start < numSamples; start += Stretch::length)

@@ -36,10 +36,13 @@ namespace StretchRender
 
         float left[length] {}, right[length] {};         // the voices' sums
 
-        // The unison increments of the block so far: current for `incrementsPitch`, and all below a cycle; bank 1's
-        // without the pitch modulation for the voices in `incrementsVoices`, 0 for every other voice.
+        // The unison increments of the block so far: current for `incrementsPitch`, and all below a cycle.
         bool incrementsCurrent = false, incrementsBelowCycle = false;
         float incrementsPitch = 0.0f;
+
+        // Bank 1's increments without the pitch modulation, once the block has met it: for the voices in
+        // `incrementsVoices`, 0 for every other voice, all below a cycle under any modulation.
+        bool unmodulatedCurrent = false, unmodulatedBelowCycle = false;
         VoiceBits incrementsVoices = 0;
         alignas (64) double unmodulatedIncrements[maxUnisonLanes][numVoices] {};
     };

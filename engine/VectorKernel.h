@@ -72,9 +72,32 @@ struct VectorKernel
         of a sound without it plays them; with it, the block's unmodulated increments, scaled. */
     static void stepIncrements (const VoiceConstants& k, VoiceLanes& voices, VoiceBits rendering, float pitch, Stretch& in) noexcept
     {
+        if (in.incrementsCurrent && in.incrementsPitch == pitch)
+            return;
+
+        in.incrementsCurrent = true;
+        in.incrementsPitch = pitch;
+
+        if (pitch == 0.0f)
+        {
+            bool belowCycle = true;
+
+            for (auto bits = rendering; bits != 0; bits &= bits - 1)
+            {
+                const int voice = __builtin_ctz (bits);
+                belowCycle = UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice],
+                                                                      voices.pitchOffsetCents[voice], k.oscillators, pitch)
+                          && belowCycle;
+            }
+
+            in.incrementsBelowCycle = belowCycle;
+            return;
+        }
+
         auto* unmodulated = in.unmodulatedIncrements;
 
-        if (! in.incrementsCurrent)
+        // Worked out at the block's first modulated control step; only a sound with pitch modulation needs them.
+        if (! in.unmodulatedCurrent)
         {
             bool belowCycle = true;
 
@@ -88,35 +111,19 @@ struct VectorKernel
                         unmodulated[i][voice] = 0.0;
             }
 
-            in.incrementsVoices = rendering;
-            in.incrementsBelowCycle = belowCycle;
+            in.unmodulatedCurrent = true;
+            in.unmodulatedBelowCycle = belowCycle;
         }
-        else if (in.incrementsPitch == pitch)
+        else
         {
-            return;
+            // A voice that has freed itself keeps the free voice's increments of 0 in the lanes computed along with it.
+            for (auto bits = in.incrementsVoices & ~rendering; bits != 0; bits &= bits - 1)
+                for (int i = 0; i < maxUnisonLanes; ++i)
+                    unmodulated[i][__builtin_ctz (bits)] = 0.0;
         }
-
-        in.incrementsCurrent = true;
-        in.incrementsPitch = pitch;
-
-        if (pitch == 0.0f)
-        {
-            for (auto bits = rendering; bits != 0; bits &= bits - 1)
-            {
-                const int voice = __builtin_ctz (bits);
-                UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
-                                                         k.oscillators, pitch);
-            }
-
-            return;
-        }
-
-        // A voice that has freed itself keeps the free voice's increments of 0 in the lanes computed along with it.
-        for (auto bits = in.incrementsVoices & ~rendering; bits != 0; bits &= bits - 1)
-            for (int i = 0; i < maxUnisonLanes; ++i)
-                unmodulated[i][__builtin_ctz (bits)] = 0.0;
 
         in.incrementsVoices = rendering;
+        in.incrementsBelowCycle = in.unmodulatedBelowCycle;
         const auto factor = UnisonOscillator::pitchFactor (pitch);
 
         for (int first = 0; first < numVoices; first += width)
