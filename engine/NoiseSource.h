@@ -135,58 +135,136 @@ namespace NoiseSource
         std::uint32_t table[4][256] {};
     };
 
-    inline constexpr JumpTable<4> fourSteps {};
-    inline constexpr JumpTable<16> sixteenSteps {};
+    /** The table of `steps` steps, one per instruction set's copy of the code that reads it. */
+    template <int steps>
+    inline constexpr JumpTable<steps> jump {};
 
-    /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise. `links`
-        is working memory of at least count / 4 + 4 entries. */
+    /** Working memory that fillWhiteNoise needs for `count` values. */
+    constexpr int whiteLinks (int count) noexcept   { return count / 4 + 17; }
+
+    /** The xorshift32 states of a tile of white noise, `lanes` by `lanes`, their values, and the interleaves
+        that turn the tile's rows into its columns: lanes 0, 1, ... of a and b in turn, from the first half of
+        each (zipLow) or from the second (zipHigh). */
+    template <int lanes>
+    struct WhiteTile;
+
+    template <>
+    struct WhiteTile<4>
+    {
+        typedef std::uint32_t Words __attribute__ ((vector_size (16)));
+        typedef float Values __attribute__ ((vector_size (16)));
+        template <typename W> static VEYLITH_INLINE W zipLow (W a, W b)    { return __builtin_shufflevector (a, b, 0, 4, 1, 5); }
+        template <typename W> static VEYLITH_INLINE W zipHigh (W a, W b)   { return __builtin_shufflevector (a, b, 2, 6, 3, 7); }
+    };
+
+    template <>
+    struct WhiteTile<8>
+    {
+        typedef std::uint32_t Words __attribute__ ((vector_size (32)));
+        typedef float Values __attribute__ ((vector_size (32)));
+        template <typename W> static VEYLITH_INLINE W zipLow (W a, W b)    { return __builtin_shufflevector (a, b, 0, 8, 1, 9, 2, 10, 3, 11); }
+        template <typename W> static VEYLITH_INLINE W zipHigh (W a, W b)   { return __builtin_shufflevector (a, b, 4, 12, 5, 13, 6, 14, 7, 15); }
+    };
+
+    template <>
+    struct WhiteTile<16>
+    {
+        typedef std::uint32_t Words __attribute__ ((vector_size (64)));
+        typedef float Values __attribute__ ((vector_size (64)));
+
+        template <typename W>
+        static VEYLITH_INLINE W zipLow (W a, W b)
+        {
+            return __builtin_shufflevector (a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        }
+
+        template <typename W>
+        static VEYLITH_INLINE W zipHigh (W a, W b)
+        {
+            return __builtin_shufflevector (a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        }
+    };
+
+    /** A tile's rows into its columns: log2 (lanes) rounds of interleaving row i with row i + lanes / 2. */
+    template <int lanes>
+    VEYLITH_INLINE void transpose (typename WhiteTile<lanes>::Words (&rows)[(unsigned) lanes]) noexcept
+    {
+        using Tile = WhiteTile<lanes>;
+
+        for (int round = 1; round < lanes; round *= 2)
+        {
+            typename Tile::Words next[(unsigned) lanes];
+
+            for (int i = 0; i < lanes / 2; ++i)
+            {
+                next[2 * i] = Tile::template zipLow<typename Tile::Words> (rows[i], rows[i + lanes / 2]);
+                next[2 * i + 1] = Tile::template zipHigh<typename Tile::Words> (rows[i], rows[i + lanes / 2]);
+            }
+
+            for (int i = 0; i < lanes; ++i)
+                rows[i] = next[i];
+        }
+    }
+
+    /** The next `count` white-noise values of the state, the same as `count` calls of nextWhiteNoise, `lanes` by
+        `lanes` at a time. `links` is working memory of at least whiteLinks (count) entries. */
+    template <int lanes>
     VEYLITH_INLINE void fillWhiteNoise (std::uint32_t& state, float* values, std::uint32_t* links, int count) noexcept
     {
-        typedef std::uint32_t Four __attribute__ ((vector_size (16)));
-        typedef float FourValues __attribute__ ((vector_size (16)));
-        const int groups = count / 4;
+        using Tile = WhiteTile<lanes>;
+        using Words = typename Tile::Words;
+        using Values = typename Tile::Values;
+        constexpr int tile = lanes * lanes;
+        const int tiles = (count + tile - 1) / tile, rest = count % tile;
 
-        // links[j] is the state before group j of four. The one chain that cannot run in parallel jumps sixteen
-        // steps per look-up; the links between its stops then follow, independently of each other's stops.
+        if (count == 0)
+            return;
+
+        // links[i] is the state before row i of `lanes` values. The one chain that cannot run in parallel jumps a
+        // tile per look-up; the rows' links inside each tile then follow, independently of the other tiles.
         links[0] = state;
 
-        for (int j = 0; j + 4 <= groups; j += 4)
-            links[j + 4] = sixteenSteps (links[j]);
+        for (int t = 1; t <= tiles; ++t)
+            links[t * lanes] = jump<tile> (links[(t - 1) * lanes]);
 
-        for (int j = 0; j < groups; j += 4)
-            for (int i = 1; i < 4 && j + i <= groups; ++i)
-                links[j + i] = fourSteps (links[j + i - 1]);
+        for (int t = 0; t < tiles; ++t)
+            for (int i = t * lanes + 1; i < (t + 1) * lanes; ++i)
+                links[i] = jump<lanes> (links[i - 1]);
 
-        for (int j = groups + 1; j < groups + 4; ++j)
-            links[j] = 0;
-
-        // The states inside four groups at once, turned so that each group's four states lie together.
-
-        for (int j = 0; j < groups; j += 4)
+        for (int t = 0; t < tiles; ++t)
         {
-            Four link, next;
-            __builtin_memcpy (&link, links + j, sizeof (link));
-            __builtin_memcpy (&next, links + j + 1, sizeof (next));
-            const Four a = stepOf (link), b = stepOf (a), c = stepOf (b);
-            const Four t0 = __builtin_shufflevector (a, b, 0, 4, 1, 5), t1 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
-            const Four t2 = __builtin_shufflevector (c, next, 0, 4, 1, 5), t3 = __builtin_shufflevector (c, next, 2, 6, 3, 7);
-            const Four group[4] = { __builtin_shufflevector (t0, t2, 0, 1, 4, 5), __builtin_shufflevector (t0, t2, 2, 3, 6, 7),
-                                    __builtin_shufflevector (t1, t3, 0, 1, 4, 5), __builtin_shufflevector (t1, t3, 2, 3, 6, 7) };
+            // Every row a step at a time, side by side; step k of every row then lies in one register, so the
+            // registers turn into the rows' values in order.
+            Words x;
+            __builtin_memcpy (&x, links + t * lanes, sizeof (x));
+            Words rows[(unsigned) lanes];
 
-            for (int i = 0; i < 4 && j + i < groups; ++i)
+            for (auto& row : rows)
+                row = x = stepOf<Words> (x);
+
+            transpose<lanes> (rows);
+
+            if (t + 1 < tiles || rest == 0)
             {
-                const auto white = whiteFromBits<FourValues> (group[i]);
-                __builtin_memcpy (values + 4 * (j + i), &white, sizeof (white));
+                for (int i = 0; i < lanes; ++i)
+                {
+                    const auto white = whiteFromBits<Values, Words> (rows[i]);
+                    __builtin_memcpy (values + t * tile + i * lanes, &white, sizeof (white));
+                }
+
+                continue;
             }
+
+            std::uint32_t last[(unsigned) tile];
+            __builtin_memcpy (last, rows, sizeof (last));
+
+            for (int i = 0; i < rest; ++i)
+                values[t * tile + i] = whiteFromBits<float> (last[i]);
+
+            state = last[rest - 1];
+            return;
         }
 
-        auto x = links[groups];
-
-        for (int i = 4 * groups; i < count; ++i)
-        {
-            values[i] = nextWhiteNoise (x);
-        }
-
-        state = x;
+        state = links[tiles * lanes];
     }
 }

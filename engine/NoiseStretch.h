@@ -18,9 +18,6 @@ struct NoisePlan
 {
     bool white, pink, breath;
     float whiteMix, pinkMix, colourGain, breathLevel;
-
-    /** How many white values one voice's sample draws. */
-    int whiteDrawsPerSample() const noexcept   { return (white ? 1 : 0) + (pink ? 1 : 0) + (breath ? 2 : 0); }
 };
 
 /** The noise's running stream: the white-noise state and the pink filters' states, with the working memory of
@@ -32,7 +29,7 @@ struct NoiseStream
 
     static constexpr int maxWhite = 4 * numVoices * stretchLength;
     float whiteNoise[maxWhite] {};
-    std::uint32_t links[maxWhite / 4 + 4] {};
+    std::uint32_t links[NoiseSource::whiteLinks (maxWhite)] {};
     float pinkWhite[maxWhite / 2] {}, pinkNoise[maxWhite / 2] {};
     float colourInput[numVoices * stretchLength] {};
     alignas (64) float colourOutput[numVoices * stretchLength] {};
@@ -53,84 +50,103 @@ namespace NoiseStretch
         return (0.44f * pinkValue + 0.56f * white) * level;
     }
 
-    /** The noise of every rendering voice over a stretch, into out[n][voice], the colour filter stepping through
-        `colour`. */
-    template <typename Maths>
-    VEYLITH_INLINE void fill (NoiseStream& s, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
-                              float (*out)[numVoices]) noexcept
+    /** fill for one plan's parts, known at compile time, so that each stage walks its values in fixed strides. */
+    template <typename Maths, bool white, bool pink, bool breath>
+    VEYLITH_INLINE void fillParts (NoiseStream& s, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
+                                   int voiceSamples, float (*out)[numVoices]) noexcept
     {
-        const auto perSample = plan.whiteDrawsPerSample();
-        int voiceSamples = 0;
-
-        for (int n = 0; n < count; ++n)
-            voiceSamples += __builtin_popcount (rendering[n]);
-
-        if (perSample == 0)
-        {
-            for (int n = 0; n < count; ++n)
-                for (int voice = 0; voice < numVoices; voice += Maths::width)
-                    Maths::store (out[n], voice, Maths::splat (0.0f));
-
-            return;
-        }
-
-        NoiseSource::fillWhiteNoise (s.seed, s.whiteNoise, s.links, perSample * voiceSamples);
-
         // A voice's sample draws, in this order: the noise's white, the white its pink filters, the breath's
         // white, the white the breath's pink filters (each where the plan has that part).
-        const int pinkDraw = plan.white ? 1 : 0;
-        const int breathDraw = pinkDraw + (plan.pink ? 1 : 0);
-        const int pinksPerSample = (plan.pink ? 1 : 0) + (plan.breath ? 1 : 0);
-        int pinkCount = 0;
+        constexpr int perSample = (white ? 1 : 0) + (pink ? 1 : 0) + (breath ? 2 : 0);
+        constexpr int pinkDraw = white ? 1 : 0;
+        constexpr int breathDraw = pinkDraw + (pink ? 1 : 0);
+        constexpr int pinksPerSample = (pink ? 1 : 0) + (breath ? 1 : 0);
+        constexpr bool coloured = white || pink;
 
-        for (int i = 0; i < voiceSamples; ++i)
+        NoiseSource::fillWhiteNoise<(Maths::width < 4 ? 4 : Maths::width)> (s.seed, s.whiteNoise, s.links, perSample * voiceSamples);
+
+        if constexpr (pinksPerSample > 0)
         {
-            const float* draws = s.whiteNoise + i * perSample;
-            if (plan.pink)   s.pinkWhite[pinkCount++] = draws[pinkDraw];
-            if (plan.breath) s.pinkWhite[pinkCount++] = draws[breathDraw + 1];
+            for (int i = 0; i < voiceSamples; ++i)
+            {
+                const float* draws = s.whiteNoise + i * perSample;
+                if constexpr (pink)   s.pinkWhite[i * pinksPerSample] = draws[pinkDraw];
+                if constexpr (breath) s.pinkWhite[i * pinksPerSample + pinksPerSample - 1] = draws[breathDraw + 1];
+            }
+
+            NoiseSource::pinkStretch (s.pink, s.pinkWhite, s.pinkNoise, pinksPerSample * voiceSamples);
         }
 
-        NoiseSource::pinkStretch (s.pink, s.pinkWhite, s.pinkNoise, pinkCount);
-
-        const bool coloured = plan.white || plan.pink;
-
-        if (coloured)
+        if constexpr (coloured)
         {
             for (int i = 0; i < voiceSamples; ++i)
             {
                 float x = 0.0f;
-                if (plan.white) x = plan.whiteMix * s.whiteNoise[i * perSample];
-                if (plan.pink)  x += plan.pinkMix * s.pinkNoise[i * pinksPerSample];
+                if constexpr (white) x = plan.whiteMix * s.whiteNoise[i * perSample];
+                if constexpr (pink)  x += plan.pinkMix * s.pinkNoise[i * pinksPerSample];
                 s.colourInput[i] = plan.colourGain * x;
             }
 
             colour.processLowpass (s.colourInput, s.colourOutput, voiceSamples);
         }
 
+        // The value of the i-th rendering voice's sample of the stretch.
+        auto valueOf = [&s, &plan] (int i)
+        {
+            float value = coloured ? colouredTerm (s.colourOutput[i]) : 0.0f;
+
+            if constexpr (breath)
+                value += breathTerm (s.pinkNoise[i * pinksPerSample + pinksPerSample - 1], s.whiteNoise[i * perSample + breathDraw],
+                                     plan.breathLevel);
+
+            return value;
+        };
+
         int i = 0;
 
         for (int n = 0; n < count; ++n)
         {
-            // Every voice rendering and no breath: the voices' values lie side by side, a register at a time.
-            if (coloured && ! plan.breath && rendering[n] == (1u << numVoices) - 1u)
+            // Every voice rendering: the voices' values lie side by side.
+            if (rendering[n] == (1u << numVoices) - 1u)
             {
-                for (int voice = 0; voice < numVoices; voice += Maths::width, i += Maths::width)
-                    Maths::store (out[n], voice, 0.09f * Maths::limit (-1.0f, 1.0f, Maths::load (s.colourOutput, i)));
+                for (int voice = 0; voice < numVoices; ++voice)
+                    out[n][voice] = valueOf (i + voice);
 
+                i += numVoices;
                 continue;
             }
 
             for (unsigned bits = rendering[n]; bits != 0; bits &= bits - 1, ++i)
-            {
-                float value = coloured ? colouredTerm (s.colourOutput[i]) : 0.0f;
-
-                if (plan.breath)
-                    value += breathTerm (s.pinkNoise[i * pinksPerSample + pinksPerSample - 1], s.whiteNoise[i * perSample + breathDraw],
-                                         plan.breathLevel);
-
-                out[n][__builtin_ctz (bits)] = value;
-            }
+                out[n][__builtin_ctz (bits)] = valueOf (i);
         }
+    }
+
+    /** The noise of every rendering voice over a stretch, into out[n][voice], the colour filter stepping through
+        `colour`. */
+    template <typename Maths>
+    VEYLITH_INLINE void fill (NoiseStream& s, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
+                              float (*out)[numVoices]) noexcept
+    {
+        int voiceSamples = 0;
+
+        for (int n = 0; n < count; ++n)
+            voiceSamples += __builtin_popcount (rendering[n]);
+
+        switch ((plan.white ? 4 : 0) | (plan.pink ? 2 : 0) | (plan.breath ? 1 : 0))
+        {
+            case 1:  fillParts<Maths, false, false, true> (s, colour, plan, rendering, count, voiceSamples, out); return;
+            case 2:  fillParts<Maths, false, true, false> (s, colour, plan, rendering, count, voiceSamples, out); return;
+            case 3:  fillParts<Maths, false, true, true> (s, colour, plan, rendering, count, voiceSamples, out); return;
+            case 4:  fillParts<Maths, true, false, false> (s, colour, plan, rendering, count, voiceSamples, out); return;
+            case 5:  fillParts<Maths, true, false, true> (s, colour, plan, rendering, count, voiceSamples, out); return;
+            case 6:  fillParts<Maths, true, true, false> (s, colour, plan, rendering, count, voiceSamples, out); return;
+            case 7:  fillParts<Maths, true, true, true> (s, colour, plan, rendering, count, voiceSamples, out); return;
+            default: break;
+        }
+
+        for (int n = 0; n < count; ++n)
+            for (int voice = 0; voice < numVoices; ++voice)
+                out[n][voice] = 0.0f;
     }
 
     /** A kernel's instance of fill. */

@@ -1,3 +1,7 @@
+// The white noise is filled here at every tile width, the wide ones split into this file's SSE2 registers; the
+// lane types never cross a call boundary (every function taking them is inlined), so their ABI does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "NoiseSource.h"
 #include "NoiseStretch.h"
 #include "PlainMaths.h"
@@ -45,24 +49,42 @@ TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
     for (int i = 0; i < 100000; ++i)
     {
         walker = walker * 1664525u + 1013904223u;
-        ASSERT_EQ (NoiseSource::fourSteps (walker),
+        ASSERT_EQ (NoiseSource::jump<4> (walker),
                    NoiseSource::step (NoiseSource::step (NoiseSource::step (NoiseSource::step (walker))))) << walker;
-        ASSERT_EQ (NoiseSource::sixteenSteps (walker),
-                   NoiseSource::fourSteps (NoiseSource::fourSteps (NoiseSource::fourSteps (NoiseSource::fourSteps (walker))))) << walker;
+        ASSERT_EQ (NoiseSource::jump<8> (walker), NoiseSource::jump<4> (NoiseSource::jump<4> (walker))) << walker;
+        ASSERT_EQ (NoiseSource::jump<16> (walker), NoiseSource::jump<8> (NoiseSource::jump<8> (walker))) << walker;
+        ASSERT_EQ (NoiseSource::jump<64> (walker),
+                   NoiseSource::jump<16> (NoiseSource::jump<16> (NoiseSource::jump<16> (NoiseSource::jump<16> (walker))))) << walker;
+        ASSERT_EQ (NoiseSource::jump<256> (walker),
+                   NoiseSource::jump<64> (NoiseSource::jump<64> (NoiseSource::jump<64> (NoiseSource::jump<64> (walker))))) << walker;
     }
 
-    // Whole stretches, of every length remainder, against one value at a time.
-    for (const int count : { 0, 1, 3, 4, 5, 7, 16, 17, 20, 36, 64, 1023 })
+    // Whole stretches, of every length remainder and every tile width, against one value at a time.
+    auto fill = [] (int lanes, juce::uint32& state, float* values, juce::uint32* links, int count)
     {
-        juce::uint32 single = 0x2468ACE1u, stretch = single;
-        std::vector<float> values ((size_t) count + 1);
-        std::vector<juce::uint32> links ((size_t) count / 4 + 4);
-        NoiseSource::fillWhiteNoise (stretch, values.data(), links.data(), count);
+        switch (lanes)
+        {
+            case 4:  NoiseSource::fillWhiteNoise<4> (state, values, links, count); break;
+            case 8:  NoiseSource::fillWhiteNoise<8> (state, values, links, count); break;
+            default: NoiseSource::fillWhiteNoise<16> (state, values, links, count); break;
+        }
+    };
 
-        for (int i = 0; i < count; ++i)
-            ASSERT_EQ (values[(size_t) i], NoiseSource::nextWhiteNoise (single)) << "value " << i << " of " << count;
+    for (const int lanes : { 4, 8, 16 })
+    {
+        for (const int count : { 0, 1, 3, 4, 5, 7, 16, 17, 20, 36, 63, 64, 65, 255, 256, 257, 1023, 4096 })
+        {
+            juce::uint32 single = 0x2468ACE1u, stretch = single;
+            std::vector<float> values ((size_t) count + 1, 7.0f);
+            std::vector<juce::uint32> links ((size_t) NoiseSource::whiteLinks (count));
+            fill (lanes, stretch, values.data(), links.data(), count);
 
-        EXPECT_EQ (stretch, single) << count;
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ (values[(size_t) i], NoiseSource::nextWhiteNoise (single)) << "value " << i << " of " << count << ", " << lanes << " lanes";
+
+            EXPECT_EQ (values[(size_t) count], 7.0f) << "written past the end: " << count << ", " << lanes << " lanes";
+            EXPECT_EQ (stretch, single) << count << ", " << lanes << " lanes";
+        }
     }
 }
 
