@@ -19,29 +19,86 @@ float Modulators::advanceLfo (double& phase, float rate) const noexcept
 
 SampleModulation Modulators::advance (const BlockValues& b, const PresetRecord& r, bool controlStep) noexcept
 {
-    constexpr double twoPi = PhaseWrap::twoPi;
     SampleModulation mod;
-    const auto l1 = advanceLfo (lfo1Phase, r.lfo1Rate);
-    const auto l2 = advanceLfo (lfo2Phase, r.lfo2Rate);
+    advanceSamples (b, r, &controlStep, 1, &mod, DoubleSine::sines);
+    return mod;
+}
 
-    slowMotionPhaseB = PhaseWrap::wrap (slowMotionPhaseB + (double) b.slowRateB * twoPi / sampleRate);
-    mod.slowPhaseB = slowMotionPhaseB;
+void Modulators::advanceStretch (const BlockValues& b, const PresetRecord& r, int firstSample, int count,
+                                 SampleModulation* modulation, DoubleSine::Fill sines) noexcept
+{
+    bool controlSteps[stretchLength];
 
-    if (b.motionDepth > 0.0005f)
+    for (int n = 0; n < count; ++n)
+        controlSteps[n] = isControlStep (firstSample + n);
+
+    advanceSamples (b, r, controlSteps, count, modulation, sines);
+}
+
+void Modulators::advanceSamples (const BlockValues& b, const PresetRecord& r, const bool* controlSteps, int count,
+                                 SampleModulation* modulation, DoubleSine::Fill fillSines) noexcept
+{
+    jassert (count <= stretchLength);
+    constexpr double twoPi = PhaseWrap::twoPi;
+    const bool slowBMoves = b.motionDepth > 0.0005f;
+
+    int slowASamples[stretchLength];
+    double slowAPhases[stretchLength];
+    int numSlowA = 0;
+
+    // The two sine arguments of slow motion B at each sample while it moves, then those of slow motion A at each
+    // control step; their sines replace them.
+    double sines[4 * stretchLength];
+    int numSines = 0;
+
+    for (int n = 0; n < count; ++n)
     {
-        const auto phi = slowMotionPhaseB;
-        mod.slowB = (float) (b.slowAmountB * (0.32 * std::sin (0.37 * phi + 1.4) + 0.68 * std::sin (phi)));
+        auto& mod = modulation[n];
+        mod = {};
+        const auto l1 = advanceLfo (lfo1Phase, r.lfo1Rate);
+        const auto l2 = advanceLfo (lfo2Phase, r.lfo2Rate);
+
+        slowMotionPhaseB = PhaseWrap::wrap (slowMotionPhaseB + (double) b.slowRateB * twoPi / sampleRate);
+        mod.slowPhaseB = slowMotionPhaseB;
+
+        if (slowBMoves)
+        {
+            sines[numSines++] = 0.37 * slowMotionPhaseB + 1.4;
+            sines[numSines++] = slowMotionPhaseB;
+        }
+
+        slowMotionPhaseA = PhaseWrap::wrap (slowMotionPhaseA + (double) b.slowRateA * twoPi / sampleRate);
+
+        if (controlSteps[n])
+        {
+            slowASamples[numSlowA] = n;
+            slowAPhases[numSlowA++] = slowMotionPhaseA;
+        }
+
+        mod.lfo1Value = l1 * b.motionDepth;
+        mod.lfo2Value = l2 * b.motionDepth;
+        mod.lfo = contributions (r, mod.lfo1Value, mod.lfo2Value);
     }
 
-    slowMotionPhaseA = PhaseWrap::wrap (slowMotionPhaseA + (double) b.slowRateA * twoPi / sampleRate);
+    const int firstSlowA = numSines;
 
-    if (controlStep)
-        mod.slowA = (float) (0.28 * std::sin (0.41 * slowMotionPhaseA + 1.2) + 0.72 * std::sin (slowMotionPhaseA));
+    for (int i = 0; i < numSlowA; ++i)
+    {
+        sines[numSines++] = 0.41 * slowAPhases[i] + 1.2;
+        sines[numSines++] = slowAPhases[i];
+    }
 
-    mod.lfo1Value = l1 * b.motionDepth;
-    mod.lfo2Value = l2 * b.motionDepth;
-    mod.lfo = contributions (r, mod.lfo1Value, mod.lfo2Value);
-    return mod;
+    fillSines (sines, sines, numSines);
+
+    if (slowBMoves)
+        for (int n = 0; n < count; ++n)
+            modulation[n].slowB = (float) (b.slowAmountB * (0.32 * sines[2 * n] + 0.68 * sines[2 * n + 1]));
+
+    for (int i = 0; i < numSlowA; ++i)
+    {
+        const auto* s = sines + firstSlowA + 2 * i;
+        modulation[slowASamples[i]].slowA = (float) (0.28 * s[0] + 0.72 * s[1]);
+    }
 }
 
 LfoContributions Modulators::contributions (const PresetRecord& r, float lfo1Value, float lfo2Value) noexcept

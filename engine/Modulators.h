@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DoubleSine.h"
 #include "NoiseSource.h"
 #include "VoiceLayout.h"
 
@@ -39,6 +40,12 @@ public:
         alone (its phase steps every sample). */
     SampleModulation advance (const BlockValues&, const PresetRecord&, bool controlStep) noexcept;
 
+    /** The block's samples firstSample .. firstSample + count − 1 (count ≤ stretchLength) into `modulation`,
+        each as `advance` gives it, with the slow motions' sines taken together by `sines` after the phases have
+        stepped. */
+    void advanceStretch (const BlockValues&, const PresetRecord&, int firstSample, int count, SampleModulation* modulation,
+                         DoubleSine::Fill sines = DoubleSine::sines) noexcept;
+
     /** The LFOs' contributions to each target for their values this sample. */
     static LfoContributions contributions (const PresetRecord&, float lfo1Value, float lfo2Value) noexcept;
 
@@ -50,6 +57,11 @@ public:
     Phases getPhases() const noexcept    { return { lfo1Phase, lfo2Phase, slowMotionPhaseA, slowMotionPhaseB }; }
 
 private:
+    /** `count` samples, control steps where `controlSteps` says: the phases step one sample after another,
+        then `sines` takes the slow motions' sines of all of them in one pass. */
+    void advanceSamples (const BlockValues&, const PresetRecord&, const bool* controlSteps, int count,
+                         SampleModulation* modulation, DoubleSine::Fill sines) noexcept;
+
     /** sin of the phase in single precision, then one step of rate Hz. */
     float advanceLfo (double& phase, float rate) const noexcept;
 

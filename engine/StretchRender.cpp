@@ -8,12 +8,14 @@ namespace
 {
     /** The shared modulators of every sample of the stretch, and the resonance target of each control step (the
         same for every voice). */
-    void modulate (const RenderUnits& units, const BlockValues& b, const VoiceConstants& k, Stretch& in) noexcept
+    void modulate (const RenderUnits& units, const KernelFunctions& kernels, const BlockValues& b, const VoiceConstants& k,
+                   Stretch& in) noexcept
     {
+        units.modulators.advanceStretch (b, units.preset, in.firstSample, in.count, in.modulation, kernels.fillSines);
+
         for (int n = 0; n < in.count; ++n)
         {
             const bool controlStep = isControlStep (in.firstSample + n);
-            in.modulation[n] = units.modulators.advance (b, units.preset, controlStep);
             in.resonanceTarget[n] = controlStep ? VoiceFilter::resonanceTarget (k.filter, in.modulation[n]) : 0.0f;
         }
     }
@@ -36,7 +38,7 @@ void render (const RenderUnits& units, const KernelFunctions& kernels, Stretch& 
         in.count = juce::jmin (Stretch::length, numSamples - start);
         in.firstSample = start;
 
-        modulate (units, b, k, in);
+        modulate (units, kernels, b, k, in);
         kernels.followAmplitudes (k, voices, in);
         units.noise.fillStretch (noisePlan, in.rendering, in.count, in.noise, kernels.fillNoise);
         kernels.renderStretch (k, voices, in);

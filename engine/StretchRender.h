@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DoubleSine.h"
 #include "Modulators.h"
 #include "NoiseStretch.h"
 #include "VoiceLanes.h"
@@ -62,6 +63,9 @@ namespace StretchRender
 
         /** Runs every rendering voice through the stretch and leaves the sums in `left` and `right`. */
         void (*renderStretch) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+
+        /** The slow motions' sines of the stretch (DoubleSine.h), the same bits as the plain render's. */
+        DoubleSine::Fill fillSines;
     };
 
     /** Renders a block through the kernels, adding into the channels. `stretch` is working memory. */

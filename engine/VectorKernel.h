@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DoubleSine.h"
 #include "StretchRender.h"
 #include "VoiceLanes.h"
 
@@ -208,5 +209,11 @@ struct VectorKernel
         NoiseStretch::fill<Maths> (stream, colour, plan, rendering, count, out);
     }
 
-    static constexpr StretchRender::KernelFunctions functions { prepareBlock, followAmplitudes, fillNoise, renderStretch };
+    /** Sines in double precision, a register of doubles at a time (half as many lanes as of floats). */
+    static void fillSines (const double* arguments, double* sines, int count) noexcept
+    {
+        DoubleSine::fill<width / 2> (arguments, sines, count);
+    }
+
+    static constexpr StretchRender::KernelFunctions functions { prepareBlock, followAmplitudes, fillNoise, renderStretch, fillSines };
 };

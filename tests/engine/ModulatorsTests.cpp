@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 /*  The shared modulators alone: LFO values from the phase before each step, LFO 2's phase running while it is off,
     and slow motions that stand still without motion and are taken only where they are read. */
@@ -90,4 +92,60 @@ TEST (Modulators, SlowMotionsStandStillWithoutMotionAndSlowATurnsUpAtControlStep
 
     EXPECT_GT (moving.getPhases().slowA, 0.0);
     EXPECT_GT (moving.getPhases().slowB, 0.0);
+}
+
+TEST (Modulators, AStretchGivesWhatItsSamplesGiveOneAtATime)
+{
+    PresetRecord record;   // both LFOs on every target, so that each contribution is compared
+    record.lfo1Target = record.lfo2Target = 15;
+    record.lfo1Depth = record.lfo2Depth = 0.7f;
+    record.lfo2Rate = 7.0f;
+
+    // Stretches as the vector render takes them from blocks of 200 and of 37 samples, control steps counted from
+    // each block's start, and stretches that start between control steps.
+    const std::pair<int, int> stretches[] = { { 0, 64 }, { 64, 64 }, { 128, 64 }, { 192, 8 }, { 0, 37 }, { 0, 1 }, { 0, 64 },
+                                              { 6, 11 }, { 17, 50 } };
+
+    for (const float motion : { 0.0f, 0.9f })
+    {
+        const auto block = blockFor (record, motion);
+        Modulators bySample, byStretch;
+
+        for (auto* m : { &bySample, &byStretch })
+        {
+            m->prepare (sampleRate);
+            m->reset();
+        }
+
+        for (int repeat = 0; repeat < 40; ++repeat)
+        {
+            for (const auto& [firstSample, count] : stretches)
+            {
+                SampleModulation stretch[stretchLength];
+                byStretch.advanceStretch (block, record, firstSample, count, stretch);
+
+                for (int n = 0; n < count; ++n)
+                {
+                    const auto one = bySample.advance (block, record, isControlStep (firstSample + n));
+                    const auto& two = stretch[n];
+                    const auto where = "motion " + std::to_string (motion) + ", sample " + std::to_string (firstSample + n);
+                    EXPECT_EQ (one.lfo1Value, two.lfo1Value) << where;
+                    EXPECT_EQ (one.lfo2Value, two.lfo2Value) << where;
+                    EXPECT_EQ (one.slowB, two.slowB) << where;
+                    EXPECT_EQ (one.slowA, two.slowA) << where;
+                    EXPECT_EQ (one.slowPhaseB, two.slowPhaseB) << where;
+                    EXPECT_EQ (one.lfo.pitch, two.lfo.pitch) << where;
+                    EXPECT_EQ (one.lfo.pulseWidth, two.lfo.pulseWidth) << where;
+                    EXPECT_EQ (one.lfo.cutoff, two.lfo.cutoff) << where;
+                    EXPECT_EQ (one.lfo.resonance, two.lfo.resonance) << where;
+                }
+            }
+        }
+
+        const auto a = bySample.getPhases(), b = byStretch.getPhases();
+        EXPECT_EQ (a.lfo1, b.lfo1);
+        EXPECT_EQ (a.lfo2, b.lfo2);
+        EXPECT_EQ (a.slowA, b.slowA);
+        EXPECT_EQ (a.slowB, b.slowB);
+    }
 }
