@@ -112,21 +112,43 @@ namespace NoiseSource
     public:
         constexpr JumpTable() noexcept
         {
-            for (int byte = 0; byte < 4; ++byte)
+            // A long jump is made of sixteen-step jumps, which keeps the work done while compiling within what
+            // compilers allow a constant expression.
+            if constexpr (steps > 16 && steps % 16 == 0)
             {
-                for (std::uint32_t value = 0; value < 256; ++value)
+                const JumpTable<16> sixteen;
+
+                for (int byte = 0; byte < 4; ++byte)
                 {
-                    auto x = value << (8 * byte);
+                    for (std::uint32_t value = 0; value < 256; ++value)
+                    {
+                        auto x = value << (8 * byte);
 
-                    for (int i = 0; i < steps; ++i)
-                        x = step (x);
+                        for (int i = 0; i < steps / 16; ++i)
+                            x = sixteen (x);
 
-                    table[byte][value] = x;
+                        table[byte][value] = x;
+                    }
+                }
+            }
+            else
+            {
+                for (int byte = 0; byte < 4; ++byte)
+                {
+                    for (std::uint32_t value = 0; value < 256; ++value)
+                    {
+                        auto x = value << (8 * byte);
+
+                        for (int i = 0; i < steps; ++i)
+                            x = step (x);
+
+                        table[byte][value] = x;
+                    }
                 }
             }
         }
 
-        VEYLITH_INLINE std::uint32_t operator() (std::uint32_t x) const noexcept
+        constexpr VEYLITH_INLINE std::uint32_t operator() (std::uint32_t x) const noexcept
         {
             return table[0][x & 0xFFu] ^ table[1][(x >> 8) & 0xFFu] ^ table[2][(x >> 16) & 0xFFu] ^ table[3][x >> 24];
         }

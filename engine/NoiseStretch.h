@@ -91,7 +91,7 @@ namespace NoiseStretch
         }
 
         // The value of the i-th rendering voice's sample of the stretch.
-        auto valueOf = [&s, &plan] (int i)
+        auto valueOf = [&] (int i)
         {
             float value = coloured ? colouredTerm (s.colourOutput[i]) : 0.0f;
 
