@@ -13,8 +13,8 @@
     what they leave off stays below 2^-58 of the result on |r| ≤ π/4.
 
     Plain arithmetic throughout, and the engine is compiled without contracted multiply-adds: every width of
-    lanes and every instruction set gives the bits of one lane at a time. Includes nothing of the standard library, so that each vector kernel can include it
-    after its target pragma and run it on its own registers. */
+    lanes and every instruction set gives the bits of one lane at a time. Includes nothing of the standard
+    library, so that each vector kernel can include it after its target pragma and run it on its own registers. */
 namespace DoubleSine
 {
     /** sines[i] = sin (arguments[i]) for i < count; the two arrays may be the same. */
