@@ -124,9 +124,15 @@ public:
 
     /** processLowpass over `count` inputs in a row, four at a time: the state jumps four steps through the
         fourth power of the update, and the four outputs follow from the state before them and the inputs, so
-        the chain of dependent steps is a quarter as long. One step at a time up to rounding. */
+        the chain of dependent steps is a quarter as long. One step at a time up to rounding. The four outputs
+        are the lanes of one vector, each summed in the same order as it would be alone (a lane adds a product
+        with 0 for each input after its own, which changes no value). */
     VEYLITH_INLINE void processLowpass (const float* input, float* output, int count) noexcept
     {
+        typedef double Four __attribute__ ((vector_size (32)));
+        typedef double Two __attribute__ ((vector_size (16)));
+        typedef float FourFloats __attribute__ ((vector_size (16)));
+
         struct Pair { double a, b; };
         auto dot = [] (Pair p, Pair q)           { return p.a * q.a + p.b * q.b; };
         auto update = [this] (Pair p) -> Pair    { return { s1S1 * p.a + s1S2 * p.b, s2S1 * p.a + s2S2 * p.b }; };   // A·p
@@ -142,21 +148,25 @@ public:
         const Pair first = update (update ({ 1.0, 0.0 })), second = update (update ({ 0.0, 1.0 }));
         const Pair jumpFirst = update (update (first)), jumpSecond = update (update (second));
 
+        // The four outputs' rows and the inputs' columns, and the state's jump and drive, as vectors.
+        const Four rowS1 { c0.a, c1.a, c2.a, c3.a }, rowS2 { c0.b, c1.b, c2.b, c3.b };
+        const Four byX0 { d, h1, h2, h3 }, byX1 { 0.0, d, h1, h2 }, byX2 { 0.0, 0.0, d, h1 }, byX3 { 0.0, 0.0, 0.0, d };
+        const Two jumpS1 { jumpFirst.a, jumpFirst.b }, jumpS2 { jumpSecond.a, jumpSecond.b };
+        const Two driveX0 { b3.a, b3.b }, driveX1 { b2.a, b2.b }, driveX2 { b1.a, b1.b }, driveX3 { b0.a, b0.b };
+
         int i = 0;
 
         for (; i + 4 <= count; i += 4)
         {
             const double x0 = input[i], x1 = input[i + 1], x2 = input[i + 2], x3 = input[i + 3];
-            const Pair state { s1, s2 };
-            output[i]     = (float) (dot (c0, state) + d * x0);
-            output[i + 1] = (float) (dot (c1, state) + h1 * x0 + d * x1);
-            output[i + 2] = (float) (dot (c2, state) + h2 * x0 + h1 * x1 + d * x2);
-            output[i + 3] = (float) (dot (c3, state) + h3 * x0 + h2 * x1 + h1 * x2 + d * x3);
+            const Four y = rowS1 * s1 + rowS2 * s2 + byX0 * x0 + byX1 * x1 + byX2 * x2 + byX3 * x3;
+            const auto narrowed = __builtin_convertvector (y, FourFloats);
+            __builtin_memcpy (output + i, &narrowed, sizeof (narrowed));
 
-            const double driven1 = b3.a * x0 + b2.a * x1 + b1.a * x2 + b0.a * x3;
-            const double driven2 = b3.b * x0 + b2.b * x1 + b1.b * x2 + b0.b * x3;
-            s1 = jumpFirst.a * state.a + jumpSecond.a * state.b + driven1;
-            s2 = jumpFirst.b * state.a + jumpSecond.b * state.b + driven2;
+            const Two driven = driveX0 * x0 + driveX1 * x1 + driveX2 * x2 + driveX3 * x3;
+            const Two state = jumpS1 * s1 + jumpS2 * s2 + driven;
+            s1 = state[0];
+            s2 = state[1];
         }
 
         for (; i < count; ++i)

@@ -66,43 +66,6 @@ namespace NoiseSource
         return aboveFloor < 1.0f ? aboveFloor : 1.0f;
     }
 
-    /** pinkFromWhite over `count` white values in a row, four at a time. Each of the three one-pole filters
-        p[k] = a·p[k − 1] + b·w[k] runs as a prefix scan (p[k] from the four inputs up to k and the state before
-        them, with the powers of a), so the values differ from the one-by-one filter by rounding only. */
-    VEYLITH_INLINE void pinkStretch (float (&pink)[3], const float* white, float* out, int count) noexcept
-    {
-        typedef float Four __attribute__ ((vector_size (16)));
-        static constexpr float a[3] = { 0.99765f, 0.963f, 0.57f };
-        static constexpr float b[3] = { 0.099046f, 0.2965164f, 1.0526913f };
-        const Four zero {};
-        int i = 0;
-
-        for (; i + 4 <= count; i += 4)
-        {
-            Four w;
-            __builtin_memcpy (&w, white + i, sizeof (w));
-            Four sum = w * 0.1848f;
-
-            for (int k = 0; k < 3; ++k)
-            {
-                const float a1 = a[k], a2 = a1 * a1, a3 = a2 * a1, a4 = a2 * a2;
-                Four x = w * b[k];
-                x += a1 * __builtin_shufflevector (zero, x, 0, 4, 5, 6);     // x[j] + a·x[j − 1]
-                x += a2 * __builtin_shufflevector (zero, x, 0, 1, 4, 5);     // then + a²·(the two before)
-                x += Four { a1, a2, a3, a4 } * pink[k];                          // and the state before the four
-                pink[k] = x[3];
-                sum += x;
-            }
-
-            const Four p = 0.2f * sum;
-            const Four limited = p < -1.0f ? Four {} - 1.0f : (p > 1.0f ? Four {} + 1.0f : p);
-            __builtin_memcpy (out + i, &limited, sizeof (limited));
-        }
-
-        for (; i < count; ++i)
-            out[i] = pinkFromWhite (white[i], pink);
-    }
-
     /** A fixed number of xorshift32 steps at once. A step only shifts and XORs bits, so `steps` steps of a
         state are the XOR of `steps` steps of each of its bytes alone, which a table holds: exactly that many
         calls of step, with four independent look-ups in place of a chain of dependent shifts. */
@@ -288,5 +251,96 @@ namespace NoiseSource
         }
 
         state = links[tiles * lanes];
+    }
+    /** Each group of four lanes shifted up by one or two lanes within the group, with 0 shifted in. */
+    template <int by, typename Values>
+    VEYLITH_INLINE Values shiftedInFours (Values x) noexcept
+    {
+        static_assert (by == 1 || by == 2);
+        const Values zero {};
+
+        if constexpr (sizeof (Values) == 16)
+            return by == 1 ? __builtin_shufflevector (zero, x, 0, 4, 5, 6) : __builtin_shufflevector (zero, x, 0, 1, 4, 5);
+        else if constexpr (sizeof (Values) == 32)
+            return by == 1 ? __builtin_shufflevector (zero, x, 0, 8, 9, 10, 0, 12, 13, 14)
+                           : __builtin_shufflevector (zero, x, 0, 0, 8, 9, 0, 0, 12, 13);
+        else
+            return by == 1 ? __builtin_shufflevector (zero, x, 0, 16, 17, 18, 0, 20, 21, 22, 0, 24, 25, 26, 0, 28, 29, 30)
+                           : __builtin_shufflevector (zero, x, 0, 0, 16, 17, 0, 0, 20, 21, 0, 0, 24, 25, 0, 0, 28, 29);
+    }
+
+    /** pinkFromWhite over `count` white values in a row, in groups of four, `lanes` values to a register. Each of
+        the three one-pole filters p[k] = a·p[k − 1] + b·w[k] runs as a prefix scan (p[k] from the four inputs up
+        to k and the state before them, with the powers of a), so the values differ from the one-by-one filter by
+        rounding only; every width gives the same bits. Only the states before the groups form a chain, a
+        multiply and an add per group, taken one lane at a time. */
+    template <int lanes = 4>
+    VEYLITH_INLINE void pinkStretch (float (&pink)[3], const float* white, float* out, int count) noexcept
+    {
+        using Values = typename WhiteTile<lanes>::Values;
+        static constexpr float a[3] = { 0.99765f, 0.963f, 0.57f };
+        static constexpr float b[3] = { 0.099046f, 0.2965164f, 1.0526913f };
+        constexpr int groups = lanes / 4;
+        float state[3] = { pink[0], pink[1], pink[2] };
+        Values powers[3], group;
+
+        for (int k = 0; k < 3; ++k)
+        {
+            const float a1 = a[k], a2 = a1 * a1, a3 = a2 * a1, a4 = a2 * a2;
+
+            for (int j = 0; j < lanes; ++j)
+            {
+                group[j] = (float) (j / 4);
+                powers[k][j] = j % 4 == 0 ? a1 : (j % 4 == 1 ? a2 : (j % 4 == 2 ? a3 : a4));
+            }
+        }
+
+        int i = 0;
+
+        for (; i + lanes <= count; i += lanes)
+        {
+            Values w;
+            __builtin_memcpy (&w, white + i, sizeof (w));
+            Values sum = w * 0.1848f;
+
+            for (int k = 0; k < 3; ++k)
+            {
+                const float a1 = a[k], a2 = a1 * a1;
+                Values x = w * b[k];
+                x += a1 * shiftedInFours<1> (x);     // x[j] + a·x[j − 1]
+                x += a2 * shiftedInFours<2> (x);     // then + a²·(the two before)
+
+                // and the state before each group, which its last lane hands on: that lane's sum alone
+                Values before = Values {} + state[k];
+
+                for (int g = 0; g < groups; ++g)
+                {
+                    if (g > 0)
+                        before = group == (float) g ? Values {} + state[k] : before;
+
+                    state[k] = x[4 * g + 3] + powers[k][3] * state[k];
+                }
+
+                x += powers[k] * before;
+                sum += x;
+            }
+
+            const Values p = 0.2f * sum;
+            const Values limited = p < -1.0f ? Values {} - 1.0f : (p > 1.0f ? Values {} + 1.0f : p);
+            __builtin_memcpy (out + i, &limited, sizeof (limited));
+        }
+
+        for (int k = 0; k < 3; ++k)
+            pink[k] = state[k];
+
+        if constexpr (lanes > 4)
+        {
+            pinkStretch<4> (pink, white + i, out + i, count - i);
+        }
+        else
+        {
+            for (; i < count; ++i)
+                out[i] = pinkFromWhite (white[i], pink);
+        }
     }
 }

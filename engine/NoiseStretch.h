@@ -33,6 +33,7 @@ struct NoiseStream
     float pinkWhite[maxWhite / 2] {}, pinkNoise[maxWhite / 2] {};
     float colourInput[numVoices * stretchLength] {};
     alignas (64) float colourOutput[numVoices * stretchLength] {};
+    alignas (64) float values[numVoices * stretchLength] {};
 };
 
 namespace NoiseStretch
@@ -74,7 +75,7 @@ namespace NoiseStretch
                 if constexpr (breath) s.pinkWhite[i * pinksPerSample + pinksPerSample - 1] = draws[breathDraw + 1];
             }
 
-            NoiseSource::pinkStretch (s.pink, s.pinkWhite, s.pinkNoise, pinksPerSample * voiceSamples);
+            NoiseSource::pinkStretch<(Maths::width < 4 ? 4 : Maths::width)> (s.pink, s.pinkWhite, s.pinkNoise, pinksPerSample * voiceSamples);
         }
 
         if constexpr (coloured)
@@ -90,17 +91,30 @@ namespace NoiseStretch
             colour.processLowpass (s.colourInput, s.colourOutput, voiceSamples);
         }
 
-        // The value of the i-th rendering voice's sample of the stretch.
-        auto valueOf = [&] (int i)
+        // The values of the rendering voices' samples in order: the breath first (a loop without branches, which
+        // the compiler takes a register at a time), then the coloured noise, limited and added to it a register at a
+        // time (added the other way round, the same bits).
+        if constexpr (breath)
+            for (int i = 0; i < voiceSamples; ++i)
+                s.values[i] = breathTerm (s.pinkNoise[i * pinksPerSample + pinksPerSample - 1], s.whiteNoise[i * perSample + breathDraw],
+                                          plan.breathLevel);
+
+        if constexpr (coloured)
         {
-            float value = coloured ? colouredTerm (s.colourOutput[i]) : 0.0f;
+            int i = 0;
 
-            if constexpr (breath)
-                value += breathTerm (s.pinkNoise[i * pinksPerSample + pinksPerSample - 1], s.whiteNoise[i * perSample + breathDraw],
-                                     plan.breathLevel);
+            if constexpr (Maths::width > 1)
+            {
+                for (; i + Maths::width <= voiceSamples; i += Maths::width)
+                {
+                    const auto term = 0.09f * Maths::limit (-1.0f, 1.0f, Maths::load (s.colourOutput, i));
+                    Maths::store (s.values, i, breath ? term + Maths::load (s.values, i) : term);
+                }
+            }
 
-            return value;
-        };
+            for (; i < voiceSamples; ++i)
+                s.values[i] = breath ? colouredTerm (s.colourOutput[i]) + s.values[i] : colouredTerm (s.colourOutput[i]);
+        }
 
         int i = 0;
 
@@ -109,15 +123,13 @@ namespace NoiseStretch
             // Every voice rendering: the voices' values lie side by side.
             if (rendering[n] == (1u << numVoices) - 1u)
             {
-                for (int voice = 0; voice < numVoices; ++voice)
-                    out[n][voice] = valueOf (i + voice);
-
+                __builtin_memcpy (out[n], s.values + i, sizeof (out[n]));
                 i += numVoices;
                 continue;
             }
 
             for (unsigned bits = rendering[n]; bits != 0; bits &= bits - 1, ++i)
-                out[n][__builtin_ctz (bits)] = valueOf (i);
+                out[n][__builtin_ctz (bits)] = s.values[i];
         }
     }
 

@@ -90,7 +90,7 @@ TEST (NoiseSource, StretchOfWhiteNoiseMatchesSingleSteps)
 
 TEST (NoiseSource, PinkStretchIsThePinkFilterToRounding)
 {
-    for (const int count : { 1, 4, 7, 64, 2047 })
+    for (const int count : { 1, 4, 7, 12, 23, 64, 2047 })
     {
         juce::uint32 seed = 0x13579BDFu;
         std::vector<float> white ((size_t) count), stretch ((size_t) count);
@@ -106,6 +106,18 @@ TEST (NoiseSource, PinkStretchIsThePinkFilterToRounding)
 
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR (stretchPink[k], onePink[k], 1.0e-5f);
+
+        // Eight and sixteen values to a register, with the groups that do not fill one taken four at a time.
+        for (const auto wider : { &NoiseSource::pinkStretch<8>, &NoiseSource::pinkStretch<16> })
+        {
+            float widePink[3] { 0.3f, -0.2f, 0.1f };
+            std::vector<float> wide ((size_t) count + 1, 7.0f);
+            wider (widePink, white.data(), wide.data(), count);
+
+            EXPECT_EQ (std::memcmp (wide.data(), stretch.data(), (size_t) count * sizeof (float)), 0) << count;
+            EXPECT_EQ (wide[(size_t) count], 7.0f) << "written past the end: " << count;
+            EXPECT_EQ (std::memcmp (widePink, stretchPink, sizeof (widePink)), 0) << count;
+        }
     }
 }
 
