@@ -252,6 +252,7 @@ namespace NoiseSource
 
         state = links[tiles * lanes];
     }
+
     /** Each group of four lanes shifted up by one or two lanes within the group, with 0 shifted in. */
     template <int by, typename Values>
     VEYLITH_INLINE Values shiftedInFours (Values x) noexcept
@@ -310,7 +311,8 @@ namespace NoiseSource
                 x += a1 * shiftedInFours<1> (x);     // x[j] + a·x[j − 1]
                 x += a2 * shiftedInFours<2> (x);     // then + a²·(the two before)
 
-                // and the state before each group, which its last lane hands on: that lane's sum alone
+                // and the state before each group: the one before the register, then the last lane of each group
+                // in turn, that lane's sum taken alone
                 Values before = Values {} + state[k];
 
                 for (int g = 0; g < groups; ++g)

@@ -92,8 +92,8 @@ namespace NoiseStretch
         }
 
         // The values of the rendering voices' samples in order: the breath first (a loop without branches, which
-        // the compiler takes a register at a time), then the coloured noise, limited and added to it a register at a
-        // time (added the other way round, the same bits).
+        // the compiler takes a register at a time), then the coloured noise, limited and added to it a register at
+        // a time.
         if constexpr (breath)
             for (int i = 0; i < voiceSamples; ++i)
                 s.values[i] = breathTerm (s.pinkNoise[i * pinksPerSample + pinksPerSample - 1], s.whiteNoise[i * perSample + breathDraw],
