@@ -78,37 +78,9 @@ namespace NoiseSource
             // A long jump is made of sixteen-step jumps, which keeps the work done while compiling within what
             // compilers allow a constant expression.
             if constexpr (steps > 16 && steps % 16 == 0)
-            {
-                const JumpTable<16> sixteen;
-
-                for (int byte = 0; byte < 4; ++byte)
-                {
-                    for (std::uint32_t value = 0; value < 256; ++value)
-                    {
-                        auto x = value << (8 * byte);
-
-                        for (int i = 0; i < steps / 16; ++i)
-                            x = sixteen (x);
-
-                        table[byte][value] = x;
-                    }
-                }
-            }
+                fill (JumpTable<16> {}, steps / 16);
             else
-            {
-                for (int byte = 0; byte < 4; ++byte)
-                {
-                    for (std::uint32_t value = 0; value < 256; ++value)
-                    {
-                        auto x = value << (8 * byte);
-
-                        for (int i = 0; i < steps; ++i)
-                            x = step (x);
-
-                        table[byte][value] = x;
-                    }
-                }
-            }
+                fill ([] (std::uint32_t x) { return step (x); }, steps);
         }
 
         constexpr VEYLITH_INLINE std::uint32_t operator() (std::uint32_t x) const noexcept
@@ -118,6 +90,24 @@ namespace NoiseSource
 
     private:
         std::uint32_t table[4][256] {};
+
+        /** Every entry: its byte of a state moved on by `times` calls of `stride`. */
+        template <typename Stride>
+        constexpr void fill (const Stride& stride, int times) noexcept
+        {
+            for (int byte = 0; byte < 4; ++byte)
+            {
+                for (std::uint32_t value = 0; value < 256; ++value)
+                {
+                    auto x = value << (8 * byte);
+
+                    for (int i = 0; i < times; ++i)
+                        x = stride (x);
+
+                    table[byte][value] = x;
+                }
+            }
+        }
     };
 
     /** The table of `steps` steps, one per instruction set's copy of the code that reads it. */
@@ -285,15 +275,15 @@ namespace NoiseSource
         float state[3] = { pink[0], pink[1], pink[2] };
         Values powers[3], group;
 
+        for (int j = 0; j < lanes; ++j)
+            group[j] = (float) (j / 4);
+
         for (int k = 0; k < 3; ++k)
         {
             const float a1 = a[k], a2 = a1 * a1, a3 = a2 * a1, a4 = a2 * a2;
 
             for (int j = 0; j < lanes; ++j)
-            {
-                group[j] = (float) (j / 4);
                 powers[k][j] = j % 4 == 0 ? a1 : (j % 4 == 1 ? a2 : (j % 4 == 2 ? a3 : a4));
-            }
         }
 
         int i = 0;

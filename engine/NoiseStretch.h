@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilterSteps.h"
+#include "LaneMaths.h"
 #include "NoiseSource.h"
 #include "VoiceLayout.h"
 
@@ -38,12 +39,14 @@ struct NoiseStream
 
 namespace NoiseStretch
 {
-    /** The coloured noise term of a voice, from the colour filter's output limited to −1..1. */
-    VEYLITH_INLINE float colouredTerm (float filtered) noexcept
+    /** The coloured noise term of a voice, or of each lane, from the colour filter's output limited to −1..1. */
+    template <typename Maths>
+    VEYLITH_INLINE typename Maths::Value colouredTermOf (typename Maths::Value filtered) noexcept
     {
-        const auto aboveFloor = -1.0f < filtered ? filtered : -1.0f;
-        return 0.09f * (aboveFloor < 1.0f ? aboveFloor : 1.0f);
+        return 0.09f * Maths::limit (-1.0f, 1.0f, filtered);
     }
+
+    VEYLITH_INLINE float colouredTerm (float filtered) noexcept   { return colouredTermOf<FastMaths> (filtered); }
 
     /** The breath, from one pink and one white value; it bypasses the colour filter. */
     VEYLITH_INLINE float breathTerm (float pinkValue, float white, float level) noexcept
@@ -63,8 +66,9 @@ namespace NoiseStretch
         constexpr int breathDraw = pinkDraw + (pink ? 1 : 0);
         constexpr int pinksPerSample = (pink ? 1 : 0) + (breath ? 1 : 0);
         constexpr bool coloured = white || pink;
+        constexpr int lanes = Maths::width < 4 ? 4 : Maths::width;   // the white and pink stages' register width
 
-        NoiseSource::fillWhiteNoise<(Maths::width < 4 ? 4 : Maths::width)> (s.seed, s.whiteNoise, s.links, perSample * voiceSamples);
+        NoiseSource::fillWhiteNoise<lanes> (s.seed, s.whiteNoise, s.links, perSample * voiceSamples);
 
         if constexpr (pinksPerSample > 0)
         {
@@ -75,7 +79,7 @@ namespace NoiseStretch
                 if constexpr (breath) s.pinkWhite[i * pinksPerSample + pinksPerSample - 1] = draws[breathDraw + 1];
             }
 
-            NoiseSource::pinkStretch<(Maths::width < 4 ? 4 : Maths::width)> (s.pink, s.pinkWhite, s.pinkNoise, pinksPerSample * voiceSamples);
+            NoiseSource::pinkStretch<lanes> (s.pink, s.pinkWhite, s.pinkNoise, pinksPerSample * voiceSamples);
         }
 
         if constexpr (coloured)
@@ -101,19 +105,21 @@ namespace NoiseStretch
 
         if constexpr (coloured)
         {
+            auto addColoured = [&s] (auto maths, int i) noexcept
+            {
+                using Lanes = decltype (maths);
+                const auto term = colouredTermOf<Lanes> (Lanes::load (s.colourOutput, i));
+                Lanes::store (s.values, i, breath ? term + Lanes::load (s.values, i) : term);
+            };
+
             int i = 0;
 
             if constexpr (Maths::width > 1)
-            {
                 for (; i + Maths::width <= voiceSamples; i += Maths::width)
-                {
-                    const auto term = 0.09f * Maths::limit (-1.0f, 1.0f, Maths::load (s.colourOutput, i));
-                    Maths::store (s.values, i, breath ? term + Maths::load (s.values, i) : term);
-                }
-            }
+                    addColoured (Maths {}, i);
 
             for (; i < voiceSamples; ++i)
-                s.values[i] = breath ? colouredTerm (s.colourOutput[i]) + s.values[i] : colouredTerm (s.colourOutput[i]);
+                addColoured (FastMaths {}, i);
         }
 
         int i = 0;
