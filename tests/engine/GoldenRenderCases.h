@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FactoryPresets.h"
 #include "TestSupport.h"
 #include "VeylithAudioProcessor.h"
 
@@ -15,7 +16,9 @@
     the stored numbers (GoldenRenderTests.cpp) and by the tool that stores them (tools/MakeGoldenRenders.cpp).
 
     Every macro of the phrase stands away from 0.5, where its bipolar terms vanish, and the velocity amounts
-    and key tracking are on, so that a term turned the wrong way changes the sound of every case. */
+    and key tracking are on, so that a term turned the wrong way changes the sound of every case. Beside the
+    phrase's cases, each factory sound plays the chord with its own settings, so every value a shipped sound
+    gives a setting is heard; their numbers are shorter, to keep the stored file small. */
 namespace GoldenRenders
 {
     struct Note
@@ -24,10 +27,11 @@ namespace GoldenRenders
         double onSeconds, offSeconds;
     };
 
-    /** Four notes on both sides of middle C at four velocities, held 0.7 s. */
-    inline std::vector<Note> phraseChord()
+    /** Four notes on both sides of middle C at four velocities, held 0.7 s unless told otherwise. */
+    inline std::vector<Note> phraseChord (double offSeconds = 0.7)
     {
-        return { { 43, 50, 0.0, 0.7 }, { 59, 96, 0.0, 0.7 }, { 67, 127, 0.0, 0.7 }, { 74, 70, 0.0, 0.7 } };
+        return { { 43, 50, 0.0, offSeconds }, { 59, 96, 0.0, offSeconds }, { 67, 127, 0.0, offSeconds },
+                 { 74, 70, 0.0, offSeconds } };
     }
 
     /** Sixteen notes in the first block, then two more that take the oldest voices. */
@@ -43,14 +47,31 @@ namespace GoldenRenders
         return notes;
     }
 
+    /** How long a case plays and what is kept of it: two excerpts (one while the notes are held, one in their
+        release) and the RMS level of each window. */
+    struct Span
+    {
+        double renderSeconds, heldExcerptSeconds, releaseExcerptSeconds;
+        int excerptFrames;
+        double levelWindowSeconds;
+    };
+
+    constexpr Span phraseSpan { 1.2, 0.3, 0.85, 512, 0.01 };
+
+    // The slow factory pads take seconds to bloom, so their chord is held longer and its excerpts come later.
+    constexpr double factoryChordSeconds = 2.0;
+    constexpr Span factorySpan { 2.6, 1.6, 2.3, 64, 0.05 };
+
     struct Case
     {
-        const char* name;                           // an identifier: it names the case's test
+        std::string name;                           // an identifier: it names the case's test
         void (*sound) (PresetRecord&);              // what the case changes in the phrase's record
         bool quenraMode = false;
         std::vector<Note> notes = phraseChord();
         double sampleRate = 48000.0;
         int blockSize = 512;
+        int factoryIndex = -1;                      // a factory sound, played in place of the phrase's record
+        Span span = phraseSpan;
     };
 
     /** The record every case starts from: the fresh record with its effects off, quick envelope times, every
@@ -75,9 +96,9 @@ namespace GoldenRenders
         r.veylith = v; r.drift = dr; r.tone = t; r.motion = m; r.depth = de; r.width = w; r.space = sp; r.air = a; r.warmth = wm;
     }
 
-    inline const std::vector<Case>& cases()
+    inline std::vector<Case> phraseCases()
     {
-        static const std::vector<Case> table {
+        return {
             { "Phrase", [] (PresetRecord&) {} },
             { "ToneDark", [] (PresetRecord& r) { r.tone = 0.1f; } },
             { "ToneBright", [] (PresetRecord& r) { r.tone = 0.9f; } },
@@ -122,18 +143,45 @@ namespace GoldenRenders
                 { r.waveType = 1; r.osc2WaveType = 3; r.auraCharacter = 2; r.auraAmount = 0.8f;
                   r.harmonicGlowAmount = 0.6f; r.airTextureAmount = 0.7f; }, false, phraseChord(), 44100.0, 100 },
         };
+    }
+
+    /** The case of each factory sound, named after it: "Factory" and its words run together. */
+    inline std::vector<Case> factoryCases()
+    {
+        std::vector<Case> factory;
+
+        for (int i = 0; i < numFactoryPresets; ++i)
+        {
+            Case c { "Factory", [] (PresetRecord&) {}, false, phraseChord (factoryChordSeconds) };
+
+            for (const auto* letter = getFactoryPresetDefinition (i).name; *letter != 0; ++letter)
+                if (juce::CharacterFunctions::isLetterOrDigit (*letter))
+                    c.name += *letter;
+
+            c.factoryIndex = i;
+            c.span = factorySpan;
+            factory.push_back (std::move (c));
+        }
+
+        return factory;
+    }
+
+    inline const std::vector<Case>& cases()
+    {
+        static const std::vector<Case> table = []
+        {
+            auto phraseAndFactory = phraseCases();
+            const auto factory = factoryCases();
+            phraseAndFactory.insert (phraseAndFactory.end(), factory.begin(), factory.end());
+            return phraseAndFactory;
+        }();
 
         return table;
     }
 
     //==============================================================================
-    constexpr double renderSeconds = 1.2;
-    constexpr double heldExcerptSeconds = 0.3, releaseExcerptSeconds = 0.85;
-    constexpr int excerptFrames = 512;
-    constexpr double levelWindowSeconds = 0.01;
-
-    inline int renderFrames (const Case& c)   { return (int) std::lround (renderSeconds * c.sampleRate); }
-    inline int levelWindow (const Case& c)    { return (int) std::lround (levelWindowSeconds * c.sampleRate); }
+    inline int renderFrames (const Case& c)   { return (int) std::lround (c.span.renderSeconds * c.sampleRate); }
+    inline int levelWindow (const Case& c)    { return (int) std::lround (c.span.levelWindowSeconds * c.sampleRate); }
 
     /** A fixed counter: each reset seeds the noise and sparkle streams with their start values. */
     inline juce::uint32 fixedSeedCounter() noexcept   { return 0; }
@@ -187,17 +235,30 @@ namespace GoldenRenders
         return out;
     }
 
+    /** The record a case plays: the factory sound as the library serves it, or the phrase's record changed. */
+    inline PresetRecord recordOf (const Case& c)
+    {
+        if (c.factoryIndex >= 0)
+        {
+            static const auto factory = makeFactoryPresets();
+            return factory[c.factoryIndex];
+        }
+
+        auto record = phraseRecord();
+        c.sound (record);
+        return record;
+    }
+
     /** Plays the case on the render the plug-in ships unless told otherwise. */
     inline Rendering render (const Case& c, RenderKernels::Kernel kernel = RenderKernels::Kernel::best)
     {
-        auto record = phraseRecord();
-        c.sound (record);
+        const auto record = recordOf (c);
         return play (record, c.quenraMode, c.notes, c.sampleRate, c.blockSize, renderFrames (c), kernel);
     }
 
     //==============================================================================
     /** The numbers kept of a rendering, in this order: the peak of both channels; the held excerpt, left then
-        right; the release excerpt, left then right; the RMS of each 10 ms window, left then right. */
+        right; the release excerpt, left then right; the RMS of each level window, left then right. */
     inline std::vector<float> summarise (const Case& c, const Rendering& r)
     {
         std::vector<float> values;
@@ -208,12 +269,12 @@ namespace GoldenRenders
 
         values.push_back (peak);
 
-        for (const auto seconds : { heldExcerptSeconds, releaseExcerptSeconds })
+        for (const auto seconds : { c.span.heldExcerptSeconds, c.span.releaseExcerptSeconds })
         {
             const auto from = (size_t) std::lround (seconds * c.sampleRate);
 
             for (const auto* channel : { &r.left, &r.right })
-                values.insert (values.end(), channel->begin() + (long) from, channel->begin() + (long) from + excerptFrames);
+                values.insert (values.end(), channel->begin() + (long) from, channel->begin() + (long) from + c.span.excerptFrames);
         }
 
         const auto window = (size_t) levelWindow (c);
@@ -237,7 +298,8 @@ namespace GoldenRenders
     /** What a value of the summary is, for messages. */
     inline std::string describe (const Case& c, size_t index)
     {
-        const auto excerpts = (size_t) (4 * excerptFrames);
+        const auto excerptFrames = (size_t) c.span.excerptFrames;
+        const auto excerpts = 4 * excerptFrames;
         const char* channels[] = { "left", "right" };
 
         if (index == 0)
@@ -247,14 +309,15 @@ namespace GoldenRenders
         {
             const auto i = index - 1;
             const auto part = i / (2 * excerptFrames);
-            const auto frame = (size_t) std::lround ((part == 0 ? heldExcerptSeconds : releaseExcerptSeconds) * c.sampleRate)
+            const auto frame = (size_t) std::lround ((part == 0 ? c.span.heldExcerptSeconds : c.span.releaseExcerptSeconds) * c.sampleRate)
                              + i % excerptFrames;
             return std::string (channels[(i / excerptFrames) % 2]) + " sample " + std::to_string (frame);
         }
 
         const auto i = index - 1 - excerpts;
         const auto windows = (size_t) (renderFrames (c) / levelWindow (c));
-        return std::string (channels[i / windows]) + " level of 10 ms window " + std::to_string (i % windows);
+        return std::string (channels[i / windows]) + " level of window " + std::to_string (i % windows)
+             + " (" + std::to_string (std::lround (c.span.levelWindowSeconds * 1000.0)) + " ms each)";
     }
 
     //==============================================================================
