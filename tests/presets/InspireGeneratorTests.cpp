@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <map>
 
 namespace
 {
@@ -125,6 +127,169 @@ namespace
             R"( env2Rate="0.3360467851161957" env3Amount="0.374586820602417" env3Rate="0.3183181285858154")"
             R"( internalMotion1="0.1807793825864792" internalMotion2="0.1548565030097961")"
             R"( internalMotion3="0.3270854949951172" slowDriftAmount="0.1003947928547859" voiceVariation="0.2808340787887573"/>)" },
+        // Every category with the effect it switches on by chance on, so that its amount is drawn too.
+        { "Cinematic Drones", 2718281830LL, false, 2,
+            R"(<VEYLITH_PRESET name="Distant Engine 1" category="Cinematic Drones" veylith="0.2593305")"
+            R"( drift="0.27513656" tone="0.37874082" motion="0.1495822" depth="0.6476447" width="0.87232685")"
+            R"( space="0.93973553" air="0.09060426" warmth="0.7728766" infinite="0" breathe="0" chorus="1")"
+            R"( ensemble="1" dimension="0" reverb="1" chorusAmount="0.4016111" ensembleAmount="0.24550545")"
+            R"( dimensionAmount="0.0" reverbAmount="0.616128" sparkleAmount="0.22513084" glowAmount="0.105093874")"
+            R"( seed="2718281830" waveType="0" osc2WaveType="3" osc2Coarse="-12" pulseWidth="0.4210239")"
+            R"( pwmEnabled="0" osc1Fine="0.0" osc2Fine="0.0" oscMix="0.37966824" gain="0.8075987")"
+            R"( softClipEnabled="1" attack="2.3533297" decay="3.5095048" sustain="0.9578566" release="6.116687")"
+            R"( velocityToAmp="0.14652205" velocityToFilter="0.11542284" cutoff="825.5403" resonance="0.2648731")"
+            R"( filterEnvAmount="0.19419257" filterDrive="0.29208177" filterKeyTrack="0.12529781" filterBypass="0")"
+            R"( filterMode="0" filterModel="0" filterSlope="0" glideTime="0.0" whiteNoiseMix="0.01146612")"
+            R"( pinkNoiseMix="0.06397895" noiseColor="0.3963544" noiseFilterCutoff="5429.883" unisonVoices="8")"
+            R"( unisonSpread="18.141014" unisonPhaseWidth="0.6817894" unisonRandomPhaseEnabled="1")"
+            R"( chorusRate="0.090941094" chorusDepth="0.3868075" chorusMix="0.23960194" delayEnabled="0")"
+            R"( delayTime="0.5493784" delayFeedback="0.3287199" delayMix="0.0" reverbSize="0.8548361")"
+            R"( reverbDamp="0.6431547" reverbMix="0.5775667" lfo1Rate="0.04527834" lfo1Depth="0.079639286")"
+            R"( lfo1Target="4" lfo2Enabled="0" lfo2Rate="0.14070705" lfo2Depth="0.0" lfo2Target="0")"
+            R"( auraCharacter="1" auraAmount="0.31796744" auraMorph="0.3590737" auraRate="0.0471729")"
+            R"( harmonicGlowAmount="0.21040769" harmonicTilt="0.42856133" airTextureAmount="0.14355108")"
+            R"( airTextureColor="0.65452975" env2Amount="0.24159569" env2Rate="0.29571453" env3Amount="0.24852863")"
+            R"( env3Rate="0.25981393" internalMotion1="0.24633978" internalMotion2="0.15578204")"
+            R"( internalMotion3="0.2764509" slowDriftAmount="0.12349758" voiceVariation="0.30111644"/>)" },
+        { "Soft Keys", 31415927LL, false, 2,
+            R"(<VEYLITH_PRESET name="Glass Key 1" category="Soft Keys" veylith="0.3394143" drift="0.16539794")"
+            R"( tone="0.31441522" motion="0.058686703" depth="0.5339268" width="0.39529997" space="0.25296605")"
+            R"( air="0.06596542" warmth="0.7274138" infinite="0" breathe="0" chorus="1" ensemble="0" dimension="0")"
+            R"( reverb="1" chorusAmount="0.22123164" ensembleAmount="0.0" dimensionAmount="0.0")"
+            R"( reverbAmount="0.32833156" sparkleAmount="0.15928894" glowAmount="0.30002087" seed="31415927")"
+            R"( waveType="2" osc2WaveType="4" osc2Coarse="0" pulseWidth="0.52695036" pwmEnabled="0" osc1Fine="0.0")"
+            R"( osc2Fine="0.0" oscMix="0.42882204" gain="0.7181961" softClipEnabled="1" attack="0.052962694")"
+            R"( decay="0.9542582" sustain="0.69214517" release="0.7846837" velocityToAmp="0.27449948")"
+            R"( velocityToFilter="0.13743946" cutoff="2268.3115" resonance="0.23618934" filterEnvAmount="0.26260632")"
+            R"( filterDrive="0.05950606" filterKeyTrack="0.28861892" filterBypass="0" filterMode="0" filterModel="0")"
+            R"( filterSlope="0" glideTime="0.0" whiteNoiseMix="0.006672847" pinkNoiseMix="0.02113757")"
+            R"( noiseColor="0.34055626" noiseFilterCutoff="6674.904" unisonVoices="4" unisonSpread="11.254195")"
+            R"( unisonPhaseWidth="0.5690348" unisonRandomPhaseEnabled="1" chorusRate="0.19616538")"
+            R"( chorusDepth="0.43418372" chorusMix="0.20603123" delayEnabled="1" delayTime="0.42331016")"
+            R"( delayFeedback="0.13768879" delayMix="0.13537307" reverbSize="0.5567523" reverbDamp="0.49001712")"
+            R"( reverbMix="0.26426238" lfo1Rate="0.12200386" lfo1Depth="0.050978996" lfo1Target="4" lfo2Enabled="0")"
+            R"( lfo2Rate="0.15463951" lfo2Depth="0.0" lfo2Target="0" auraCharacter="0" auraAmount="0.2791231")"
+            R"( auraMorph="0.31827503" auraRate="0.0403964" harmonicGlowAmount="0.2234186" harmonicTilt="0.26879337")"
+            R"( airTextureAmount="0.19077574" airTextureColor="0.6208049" env2Amount="0.36286116")"
+            R"( env2Rate="0.45065194" env3Amount="0.23250832" env3Rate="0.17218204" internalMotion1="0.22362502")"
+            R"( internalMotion2="0.21884964" internalMotion3="0.16727152" slowDriftAmount="0.18142268")"
+            R"( voiceVariation="0.19399068"/>)" },
+        { "Dream Plucks", 1618033989LL, false, 5,
+            R"(<VEYLITH_PRESET name="Hollow Bell 1" category="Dream Plucks" veylith="0.4843115" drift="0.1740755")"
+            R"( tone="0.6879436" motion="0.15510586" depth="0.26814526" width="0.73738647" space="0.7155923")"
+            R"( air="0.06033236" warmth="0.6318809" infinite="0" breathe="0" chorus="1" ensemble="0" dimension="0")"
+            R"( reverb="1" chorusAmount="0.27352473" ensembleAmount="0.0" dimensionAmount="0.0")"
+            R"( reverbAmount="0.4632942" sparkleAmount="0.22820044" glowAmount="0.30391636" seed="1618033989")"
+            R"( waveType="3" osc2WaveType="0" osc2Coarse="0" pulseWidth="0.50170076" pwmEnabled="0" osc1Fine="0.0")"
+            R"( osc2Fine="0.0" oscMix="0.3666361" gain="0.7398975" softClipEnabled="1" attack="0.017739786")"
+            R"( decay="0.2760578" sustain="0.42711276" release="2.442792" velocityToAmp="0.36522335")"
+            R"( velocityToFilter="0.3678494" cutoff="3933.6106" resonance="0.32318428" filterEnvAmount="0.12099337")"
+            R"( filterDrive="0.27367428" filterKeyTrack="0.37241656" filterBypass="0" filterMode="0" filterModel="0")"
+            R"( filterSlope="0" glideTime="0.0" whiteNoiseMix="0.009353709" pinkNoiseMix="0.024327345")"
+            R"( noiseColor="0.57994366" noiseFilterCutoff="11792.172" unisonVoices="1" unisonSpread="14.952658")"
+            R"( unisonPhaseWidth="0.5944235" unisonRandomPhaseEnabled="1" chorusRate="0.125097")"
+            R"( chorusDepth="0.5167902" chorusMix="0.17766105" delayEnabled="1" delayTime="0.25170037")"
+            R"( delayFeedback="0.19261482" delayMix="0.19197026" reverbSize="0.709646" reverbDamp="0.67387867")"
+            R"( reverbMix="0.34208876" lfo1Rate="0.050950706" lfo1Depth="0.076650776" lfo1Target="4" lfo2Enabled="0")"
+            R"( lfo2Rate="0.14422855" lfo2Depth="0.0" lfo2Target="0" auraCharacter="2" auraAmount="0.3248948")"
+            R"( auraMorph="0.25233456" auraRate="0.081056684" harmonicGlowAmount="0.20565577")"
+            R"( harmonicTilt="0.2713881" airTextureAmount="0.20178284" airTextureColor="0.37098262")"
+            R"( env2Amount="0.2287988" env2Rate="0.50088054" env3Amount="0.35671622" env3Rate="0.28995788")"
+            R"( internalMotion1="0.15805987" internalMotion2="0.15555668" internalMotion3="0.25395954")"
+            R"( slowDriftAmount="0.11141372" voiceVariation="0.18336232"/>)" },
+        { "Wide Motion", 577215666LL, false, 5,
+            R"(<VEYLITH_PRESET name="Aerial Gate 1" category="Wide Motion" veylith="0.32575703" drift="0.52237284")"
+            R"( tone="0.35860634" motion="0.86419594" depth="0.5549702" width="0.955034" space="0.6564499")"
+            R"( air="0.07673158" warmth="0.4589479" infinite="0" breathe="0" chorus="1" ensemble="1" dimension="1")"
+            R"( reverb="1" chorusAmount="0.38431236" ensembleAmount="0.45876712" dimensionAmount="0.37590906")"
+            R"( reverbAmount="0.5245147" sparkleAmount="0.19977646" glowAmount="0.39097425" seed="577215666")"
+            R"( waveType="1" osc2WaveType="0" osc2Coarse="-12" pulseWidth="0.5162349" pwmEnabled="0" osc1Fine="0.0")"
+            R"( osc2Fine="0.0" oscMix="0.5108646" gain="0.7657241" softClipEnabled="1" attack="1.4551733")"
+            R"( decay="1.6232789" sustain="0.67739946" release="3.4304392" velocityToAmp="0.036324874")"
+            R"( velocityToFilter="0.03151777" cutoff="3452.9182" resonance="0.27811998" filterEnvAmount="0.22317687")"
+            R"( filterDrive="0.1823402" filterKeyTrack="0.25358206" filterBypass="0" filterMode="0" filterModel="0")"
+            R"( filterSlope="0" glideTime="0.0" whiteNoiseMix="0.012384182" pinkNoiseMix="0.009033156")"
+            R"( noiseColor="0.49021274" noiseFilterCutoff="10951.473" unisonVoices="8" unisonSpread="26.99321")"
+            R"( unisonPhaseWidth="0.44209796" unisonRandomPhaseEnabled="1" chorusRate="0.17516786")"
+            R"( chorusDepth="0.5192859" chorusMix="0.2522534" delayEnabled="0" delayTime="0.286996")"
+            R"( delayFeedback="0.2856899" delayMix="0.0" reverbSize="0.8619853" reverbDamp="0.6713682")"
+            R"( reverbMix="0.36139446" lfo1Rate="0.19774236" lfo1Depth="0.12728125" lfo1Target="1" lfo2Enabled="1")"
+            R"( lfo2Rate="0.14178927" lfo2Depth="0.0721308" lfo2Target="1" auraCharacter="0" auraAmount="0.2616144")"
+            R"( auraMorph="0.38430262" auraRate="0.08615923" harmonicGlowAmount="0.15042737")"
+            R"( harmonicTilt="0.59234816" airTextureAmount="0.1989772" airTextureColor="0.34313476")"
+            R"( env2Amount="0.37660348" env2Rate="0.33999437" env3Amount="0.29824862" env3Rate="0.4067645")"
+            R"( internalMotion1="0.4088384" internalMotion2="0.24973541" internalMotion3="0.30684265")"
+            R"( slowDriftAmount="0.26671183" voiceVariation="0.31882173"/>)" },
+        { "Dark Space", 1414213567LL, false, 1,
+            R"(<VEYLITH_PRESET name="Dark Glass 1" category="Dark Space" veylith="0.16263318" drift="0.4092567")"
+            R"( tone="0.2730867" motion="0.14135256" depth="0.85444105" width="0.67702943" space="0.63185734")"
+            R"( air="0.05972805" warmth="0.8262958" infinite="0" breathe="0" chorus="1" ensemble="1" dimension="0")"
+            R"( reverb="1" chorusAmount="0.39786395" ensembleAmount="0.3757897" dimensionAmount="0.0")"
+            R"( reverbAmount="0.47127008" sparkleAmount="0.15618956" glowAmount="0.16276568" seed="1414213567")"
+            R"( waveType="1" osc2WaveType="4" osc2Coarse="7" pulseWidth="0.48439735" pwmEnabled="0" osc1Fine="0.0")"
+            R"( osc2Fine="0.0" oscMix="0.36123967" gain="0.7938256" softClipEnabled="1" attack="3.513911")"
+            R"( decay="1.1556824" sustain="0.89948696" release="3.8290074" velocityToAmp="0.14707938")"
+            R"( velocityToFilter="0.0865142" cutoff="392.2992" resonance="0.19692197" filterEnvAmount="0.13369289")"
+            R"( filterDrive="0.22220592" filterKeyTrack="0.38578874" filterBypass="0" filterMode="0" filterModel="0")"
+            R"( filterSlope="0" glideTime="0.0" whiteNoiseMix="0.015417396" pinkNoiseMix="0.046284452")"
+            R"( noiseColor="0.34849524" noiseFilterCutoff="3137.8364" unisonVoices="6" unisonSpread="13.126346")"
+            R"( unisonPhaseWidth="0.4809516" unisonRandomPhaseEnabled="1" chorusRate="0.2262942")"
+            R"( chorusDepth="0.40891695" chorusMix="0.2840726" delayEnabled="0" delayTime="0.44788727")"
+            R"( delayFeedback="0.33137652" delayMix="0.0" reverbSize="0.94900477" reverbDamp="0.4753574")"
+            R"( reverbMix="0.35950783" lfo1Rate="0.042850405" lfo1Depth="0.12217047" lfo1Target="4" lfo2Enabled="0")"
+            R"( lfo2Rate="0.10294064" lfo2Depth="0.0" lfo2Target="0" auraCharacter="0" auraAmount="0.22574635")"
+            R"( auraMorph="0.26841724" auraRate="0.08507595" harmonicGlowAmount="0.18577342")"
+            R"( harmonicTilt="0.3933075" airTextureAmount="0.13769555" airTextureColor="0.6198286")"
+            R"( env2Amount="0.21381763" env2Rate="0.28194976" env3Amount="0.21992257" env3Rate="0.13834703")"
+            R"( internalMotion1="0.15417199" internalMotion2="0.17881757" internalMotion3="0.27315912")"
+            R"( slowDriftAmount="0.21682827" voiceVariation="0.26322287"/>)" },
+        { "Shimmer Textures", 1732050808LL, false, 3,
+            R"(<VEYLITH_PRESET name="Prism Choir 1" category="Shimmer Textures" veylith="0.8366102")"
+            R"( drift="0.3159141" tone="0.770083" motion="0.3082909" depth="0.62035185" width="0.6783442")"
+            R"( space="0.6609996" air="0.14669481" warmth="0.15149532" infinite="0" breathe="0" chorus="1")"
+            R"( ensemble="0" dimension="0" reverb="1" chorusAmount="0.25327858" ensembleAmount="0.0")"
+            R"( dimensionAmount="0.0" reverbAmount="0.4333403" sparkleAmount="0.46013275" glowAmount="0.39145577")"
+            R"( seed="1732050808" waveType="1" osc2WaveType="1" osc2Coarse="7" pulseWidth="0.49402383")"
+            R"( pwmEnabled="0" osc1Fine="0.0" osc2Fine="0.0" oscMix="0.29556298" gain="0.7520531")"
+            R"( softClipEnabled="1" attack="1.303285" decay="1.8098378" sustain="0.66145146" release="5.090078")"
+            R"( velocityToAmp="0.016381947" velocityToFilter="0.1583534" cutoff="9033.787" resonance="0.10938283")"
+            R"( filterEnvAmount="0.22393672" filterDrive="0.053107128" filterKeyTrack="0.33240962" filterBypass="0")"
+            R"( filterMode="0" filterModel="0" filterSlope="1" glideTime="0.0" whiteNoiseMix="0.01051743")"
+            R"( pinkNoiseMix="0.02537607" noiseColor="0.67286795" noiseFilterCutoff="7471.5674" unisonVoices="4")"
+            R"( unisonSpread="22.433846" unisonPhaseWidth="0.5884935" unisonRandomPhaseEnabled="1")"
+            R"( chorusRate="0.07718629" chorusDepth="0.3312391" chorusMix="0.31369227" delayEnabled="1")"
+            R"( delayTime="0.5309142" delayFeedback="0.18473135" delayMix="0.14529099" reverbSize="0.84433866")"
+            R"( reverbDamp="0.68362874" reverbMix="0.5477809" lfo1Rate="0.089386754" lfo1Depth="0.036794525")"
+            R"( lfo1Target="4" lfo2Enabled="0" lfo2Rate="0.078151114" lfo2Depth="0.0" lfo2Target="0")"
+            R"( auraCharacter="1" auraAmount="0.4159269" auraMorph="0.30556393" auraRate="0.06707019")"
+            R"( harmonicGlowAmount="0.2608462" harmonicTilt="0.35165858" airTextureAmount="0.2088946")"
+            R"( airTextureColor="0.60039747" env2Amount="0.23116007" env2Rate="0.21537809" env3Amount="0.37859157")"
+            R"( env3Rate="0.14123724" internalMotion1="0.19862352" internalMotion2="0.2862261")"
+            R"( internalMotion3="0.25835705" slowDriftAmount="0.12025889" voiceVariation="0.29007894"/>)" },
+        { "Bass Atmospheres", 693147184LL, false, 0,
+            R"(<VEYLITH_PRESET name="Solid Root 1" category="Bass Atmospheres" veylith="0.19126886")"
+            R"( drift="0.32209504" tone="0.21078512" motion="0.23101807" depth="0.39875966" width="0.3806898")"
+            R"( space="0.35296878" air="0.06653622" warmth="0.8200216" infinite="0" breathe="0" chorus="1")"
+            R"( ensemble="0" dimension="1" reverb="1" chorusAmount="0.06611644" ensembleAmount="0.0")"
+            R"( dimensionAmount="0.19665086" reverbAmount="0.3425504" sparkleAmount="0.03846233")"
+            R"( glowAmount="0.2091217" seed="693147184" waveType="3" osc2WaveType="1" osc2Coarse="0")"
+            R"( pulseWidth="0.46907723" pwmEnabled="0" osc1Fine="0.0" osc2Fine="0.0" oscMix="0.35946223")"
+            R"( gain="0.7625332" softClipEnabled="1" attack="0.9295752" decay="1.7404356" sustain="0.86749804")"
+            R"( release="1.5578343" velocityToAmp="0.15088888" velocityToFilter="0.108758725" cutoff="1610.4275")"
+            R"( resonance="0.18746692" filterEnvAmount="0.22126241" filterDrive="0.48122117")"
+            R"( filterKeyTrack="0.1365571" filterBypass="0" filterMode="0" filterModel="0" filterSlope="1")"
+            R"( glideTime="0.0" whiteNoiseMix="0.0006751946" pinkNoiseMix="0.008479568" noiseColor="0.39460188")"
+            R"( noiseFilterCutoff="3035.8452" unisonVoices="4" unisonSpread="10.8713665")"
+            R"( unisonPhaseWidth="0.55327284" unisonRandomPhaseEnabled="1" chorusRate="0.09798293")"
+            R"( chorusDepth="0.49838024" chorusMix="0.33652222" delayEnabled="0" delayTime="0.48092532")"
+            R"( delayFeedback="0.17899568" delayMix="0.0" reverbSize="0.6199867" reverbDamp="0.6668454")"
+            R"( reverbMix="0.21450338" lfo1Rate="0.07727397" lfo1Depth="0.08781637" lfo1Target="4" lfo2Enabled="0")"
+            R"( lfo2Rate="0.09742779" lfo2Depth="0.0" lfo2Target="0" auraCharacter="3" auraAmount="0.20230013")"
+            R"( auraMorph="0.32573467" auraRate="0.07172722" harmonicGlowAmount="0.14533195")"
+            R"( harmonicTilt="0.32859427" airTextureAmount="0.10466467" airTextureColor="0.53104514")"
+            R"( env2Amount="0.2212373" env2Rate="0.24601269" env3Amount="0.27551192" env3Rate="0.2588221")"
+            R"( internalMotion1="0.21771866" internalMotion2="0.1597131" internalMotion3="0.1970841")"
+            R"( slowDriftAmount="0.1462452" voiceVariation="0.21650667"/>)" },
     };
 
     /** Every field equals the attribute of the same name; a float must be the float nearest the stored text. */
@@ -169,6 +334,21 @@ namespace
                 return v;
 
         return -1;
+    }
+
+    /** A switch (as 0 or 1) or whole-number setting of a record, by its attribute name. */
+    int wholeValueOf (const PresetRecord& record, const char* id)
+    {
+        int value = 0;
+        forEachPresetField (record, [&] (const char* name, const auto& field)
+        {
+            using T = std::decay_t<decltype (field)>;
+
+            if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int>)
+                if (std::strcmp (name, id) == 0)
+                    value = (int) field;
+        });
+        return value;
     }
 
     /** Seeds spread over all 64 bits, so the upper half that only reaches the stored seed varies too. */
@@ -437,6 +617,56 @@ TEST (InspireGenerator, WideMotionAndBassAtmospheresFollowTheirSwitchRules)
 
     ASSERT_GT (bassCount, 2000);
     EXPECT_NEAR ((double) bassOctaveDown / bassCount, 2.0 / 3.0, 0.02);
+}
+
+TEST (InspireGenerator, EachCategoryComesUpWithItsSwitchesVoicesAndTuningsAtItsOwnChances)
+{
+    // The chances of the category table, written out here: how often a switch comes up on (1) or a whole-number
+    // setting takes a value; an entry listed twice in a pick counts twice.
+    struct Rate { const char* category; const char* setting; int value; double chance; };
+
+    const Rate rates[] {
+        { "Ambient Pads",     "ensemble", 1, 0.46 },  { "Ambient Pads",     "dimension", 1, 0.36 },
+        { "Ambient Pads",     "unisonVoices", 6, 0.45 },  { "Ambient Pads",     "osc2Coarse", 7, 1.0 / 3.0 },
+        { "Ambient Pads",     "osc2Coarse", -12, 0.0 },
+        { "Cinematic Drones", "ensemble", 1, 0.34 },  { "Cinematic Drones", "dimension", 1, 0.0 },
+        { "Cinematic Drones", "unisonVoices", 6, 0.6 },   { "Cinematic Drones", "osc2Coarse", 7, 0.25 },
+        { "Cinematic Drones", "osc2Coarse", -12, 0.25 },
+        { "Soft Keys",        "delayEnabled", 1, 0.34 },  { "Soft Keys",        "ensemble", 1, 0.0 },
+        { "Soft Keys",        "unisonVoices", 1, 0.7 },   { "Soft Keys",        "osc2Coarse", 7, 1.0 / 3.0 },
+        { "Dream Plucks",     "delayEnabled", 1, 0.74 },  { "Dream Plucks",     "dimension", 1, 0.0 },
+        { "Dream Plucks",     "unisonVoices", 1, 0.72 },  { "Dream Plucks",     "osc2Coarse", 7, 1.0 / 3.0 },
+        { "Wide Motion",      "delayEnabled", 1, 0.0 },   { "Wide Motion",      "unisonVoices", 6, 0.3 },
+        { "Wide Motion",      "osc2Coarse", 7, 0.25 },    { "Wide Motion",      "osc2Coarse", -12, 0.25 },
+        { "Dark Space",       "ensemble", 1, 0.42 },  { "Dark Space",       "dimension", 1, 0.0 },
+        { "Dark Space",       "unisonVoices", 6, 0.44 },  { "Dark Space",       "osc2Coarse", 7, 0.25 },
+        { "Dark Space",       "osc2Coarse", -12, 0.25 },
+        { "Shimmer Textures", "delayEnabled", 1, 0.54 },  { "Shimmer Textures", "ensemble", 1, 0.0 },
+        { "Shimmer Textures", "unisonVoices", 4, 0.45 },  { "Shimmer Textures", "osc2Coarse", 7, 1.0 / 3.0 },
+        { "Bass Atmospheres", "dimension", 1, 0.26 },  { "Bass Atmospheres", "delayEnabled", 1, 0.0 },
+        { "Bass Atmospheres", "unisonVoices", 1, 0.72 },  { "Bass Atmospheres", "osc2Coarse", 7, 0.0 },
+    };
+
+    std::map<std::pair<juce::String, juce::String>, int> counts;
+    std::map<juce::String, int> records;
+
+    forManyRecords (false, [&] (const PresetRecord& r, const juce::String&, juce::int64)
+    {
+        ++records[r.category];
+
+        for (auto& rate : rates)
+            if (r.category == rate.category && wholeValueOf (r, rate.setting) == rate.value)
+                ++counts[{ rate.category, juce::String (rate.setting) + " " + juce::String (rate.value) }];
+    });
+
+    // About 2250 records a category: a chance off by 0.05 lies more than four standard deviations away.
+    for (auto& rate : rates)
+    {
+        ASSERT_GT (records[rate.category], 2000) << rate.category;
+        const auto count = counts[{ rate.category, juce::String (rate.setting) + " " + juce::String (rate.value) }];
+        EXPECT_NEAR (count / (double) records[rate.category], rate.chance, 0.04)
+            << rate.category << ": " << rate.setting << " " << rate.value;
+    }
 }
 
 TEST (InspireGenerator, QuenraVoicingResetsTheResultWithoutChangingWhatWasDrawn)
