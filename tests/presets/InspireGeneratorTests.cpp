@@ -1,4 +1,5 @@
 #include "InspireGenerator.h"
+#include "ExpectedRecord.h"
 #include "InspireTables.h"
 #include "PresetRecordTable.h"
 #include "QuenraReset.h"
@@ -6,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -291,28 +291,6 @@ namespace
             R"( internalMotion1="0.21771866" internalMotion2="0.1597131" internalMotion3="0.1970841")"
             R"( slowDriftAmount="0.1462452" voiceVariation="0.21650667"/>)" },
     };
-
-    /** Every field equals the attribute of the same name; a float must be the float nearest the stored text. */
-    void expectRecordEquals (const PresetRecord& record, const juce::XmlElement& expected)
-    {
-        forEachPresetField (record, [&expected] (const char* id, const auto& field)
-        {
-            using T = std::decay_t<decltype (field)>;
-            const auto text = expected.getStringAttribute (id);
-            ASSERT_TRUE (expected.hasAttribute (id)) << id;
-
-            if constexpr (std::is_same_v<T, float>)
-                EXPECT_EQ (field, (float) std::strtod (text.toRawUTF8(), nullptr)) << id;
-            else if constexpr (std::is_same_v<T, bool>)
-                EXPECT_EQ (field, text == "1") << id;
-            else if constexpr (std::is_same_v<T, int>)
-                EXPECT_EQ (field, text.getIntValue()) << id;
-            else if constexpr (std::is_same_v<T, juce::int64>)
-                EXPECT_EQ (field, text.getLargeIntValue()) << id;
-            else
-                EXPECT_EQ (field, text) << id;
-        });
-    }
 
     size_t columnOf (const juce::String& category)
     {
