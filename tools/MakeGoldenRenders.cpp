@@ -4,7 +4,8 @@
     How they are made: every case of tests/engine/GoldenRenderCases.h is played through a fresh processor (MIDI,
     voices, master stage, effects and output gain) on the vector render this CPU runs best, with the noise and
     sparkle streams seeded with their start values at each engine reset and engineRandom with the record's seed,
-    and summarised there: the peak, a held and a release excerpt of 512 frames and the RMS of every 10 ms.
+    and summarised there: the peak, a held and a release excerpt and the RMS of every level window (512 frames and
+    10 ms for the phrase's cases, 64 frames and 50 ms for the factory sounds).
 
     The stored numbers pin the sound as it was when they were made. Regenerate them only for a deliberate change
     of the sound, after checking the new sound on its own merits: when the test fails after any other change, it

@@ -12,7 +12,7 @@
 /*  The golden renders: short phrases played through the whole processor (MIDI, voices, master stage, effects
     and output gain, on the vector render the plug-in ships) with every random stream fixed, and the numbers
     kept of each: its peak, two stretches of samples (one while the notes are held, one in their release) and
-    the RMS level of every 10 ms of both channels. The table is shared by the test that compares a render with
+    the RMS level of each short window of both channels. The table is shared by the test that compares a render with
     the stored numbers (GoldenRenderTests.cpp) and by the tool that stores them (tools/MakeGoldenRenders.cpp).
 
     Every macro of the phrase stands away from 0.5, where its bipolar terms vanish, and the velocity amounts

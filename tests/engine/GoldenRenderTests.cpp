@@ -66,6 +66,12 @@ namespace
     class GoldenRender : public ::testing::TestWithParam<GoldenRenders::Case> {};
 }
 
+// A case shows as its name in the test list, not as the bytes of the struct.
+namespace GoldenRenders
+{
+    void PrintTo (const Case& c, std::ostream* out)   { *out << c.name; }
+}
+
 TEST_P (GoldenRender, SoundsAsStoredOnEveryRender)
 {
     const auto& c = GetParam();
