@@ -399,6 +399,56 @@ TEST (InspireGenerator, NamesAreNumberedByTheCounterWhichGoesUpByOne)
     EXPECT_EQ (counter, 43);
 }
 
+TEST (InspireGenerator, TheVariantDrawnPicksTheNameWordAndTheSettingsThatFollowIt)
+{
+    // The name words of each category by variant, written out here, and the wave type a variant fixes (-1: drawn).
+    struct Column { const char* category; const char* words[8]; int waveType[8]; };
+
+    const Column columns[] {
+        { "Ambient Pads", { "Dawn Veil", "Warm Horizon", "Cloud Organ", "Glass Bloom", "Soft Cathedral", "Slow Lantern",
+                            "Silver Breath", "Quiet Orbit" }, { 2, -1, -1, 2, -1, -1, 2, -1 } },
+        { "Cinematic Drones", { "Sub Eclipse", "Black Choir", "Distant Engine", "Ashen Swell", "Tension Star", "Low Monolith",
+                                "Frozen Signal", "End Title Drift" }, { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "Soft Keys", { "Felt Pearl", "Warm Reed", "Glass Key", "Soft Organ", "Hollow Mallet", "Velvet EP", "Dark Key",
+                         "Moon Piano" }, { -1, -1, 2, -1, -1, -1, -1, -1 } },
+        { "Dream Plucks", { "Close Drop", "Amber Echo", "Crystal Tap", "Muted Harp", "Neon Pluck", "Hollow Bell", "Dark Mallet",
+                            "Long Ember" }, { -1, -1, -1, -1, -1, 3, -1, -1 } },
+        { "Wide Motion", { "Filter Orbit", "Blue Pulse", "Pan Current", "Ribbon Drift", "Low Swirl", "Aerial Gate", "Tidal Sweep",
+                           "Kaleido Wash" }, { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "Dark Space", { "No Light", "Dark Glass", "Underwater Field", "Ash Choir", "Voltage Cave", "Coal Pad", "Night Object",
+                          "Black Lantern" }, { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "Shimmer Textures", { "Fine Mist", "Solar Haze", "Ice Particle", "Prism Choir", "Glitter Motion", "White Comet",
+                                "Silver Veil", "Stellar Rain" }, { 2, -1, 2, -1, 2, -1, 2, -1 } },
+        { "Bass Atmospheres", { "Solid Root", "Sub Fog", "Warm Foundation", "Moving Low Cloud", "Cavern Bass", "Transit Pulse",
+                                "Deep Pressure", "Night Engine" }, { 3, 0, 3, 0, 3, 0, 3, 0 } },
+    };
+
+    for (auto& column : columns)
+    {
+        bool seen[8] {};
+
+        for (int i = 0; i < 200; ++i)
+        {
+            // A known category costs no draw, so the variant is the generator's first draw.
+            const auto seed = seedNumber (i);
+            const auto v = juce::Random (seed).nextInt (8);
+            seen[v] = true;
+
+            int counter = 1;
+            const auto r = generateInspiredPreset (column.category, seed, counter, false);
+            EXPECT_EQ (r.name, juce::String (column.words[v]) + " 1");
+            EXPECT_EQ (r.filterSlope, (v == 0 || v == 3 || v == 6) ? 1 : 0) << r.name;
+
+            if (column.waveType[v] >= 0)
+            {
+                EXPECT_EQ (r.waveType, column.waveType[v]) << r.name;
+            }
+        }
+
+        EXPECT_EQ (std::count (std::begin (seen), std::end (seen), true), 8) << column.category;
+    }
+}
+
 TEST (InspireGenerator, EveryCategoryColumnDrawsEachOfItsDrawnCellsOnceInItsDrawOrder)
 {
     using namespace InspireTables;
