@@ -357,3 +357,127 @@ TEST (HostileHost, RestoringAStateReportsTheNewParameterValuesOnlyAfterTheHostsC
 
     host.controller->setComponentHandler (nullptr);
 }
+
+//==============================================================================
+namespace
+{
+    /** A note event at a sample of the whole performance, whatever block it falls into. */
+    struct TimedMessage
+    {
+        int sample;
+        juce::MidiMessage message;
+    };
+
+    /** Plays `events` for `numSamples` in blocks of `blockSize`, each event in the block that holds its sample. */
+    juce::AudioBuffer<float> playInBlocks (juce::AudioPluginInstance& plugin, const std::vector<TimedMessage>& events,
+                                           int numSamples, int blockSize)
+    {
+        juce::AudioBuffer<float> result (2, numSamples), block (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < numSamples; start += blockSize)
+        {
+            midi.clear();
+
+            for (const auto& e : events)
+                if (e.sample >= start && e.sample < start + blockSize)
+                    midi.addEvent (e.message, e.sample - start);
+
+            block.clear();
+            plugin.processBlock (block, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                result.copyFrom (ch, start, block, ch, 0, juce::jmin (blockSize, numSamples - start));
+        }
+
+        return result;
+    }
+
+    /** The current sound without noise or sparkle, whose streams are reseeded from the clock and so differ between
+        instances; what is left repeats exactly from the record's seed. */
+    juce::MemoryBlock withoutRandomStreams (juce::AudioPluginInstance& plugin)
+    {
+        auto xml = juce::parseXML (PluginHost::ownXmlOf (PluginHost::stateOf (plugin)));
+
+        if (xml == nullptr)
+            return {};
+
+        for (auto* parameter : xml->getChildWithTagNameIterator ("PARAM"))
+            if (parameter->getStringAttribute ("id") == "sparkleAmount")
+                parameter->setAttribute ("value", 0.0);
+
+        if (auto* sound = xml->getChildByName ("VEYLITH_PRESET"))
+            for (const auto* attribute : { "sparkleAmount", "whiteNoiseMix", "pinkNoiseMix" })
+                sound->setAttribute (attribute, 0.0);
+
+        return StateBlockFraming::frame (StateBlockFraming::xmlHeader()
+                                         + xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+    }
+
+    /** The worst difference between two renders, in dB below the reference's peak. */
+    float worstDifferenceDecibels (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& other)
+    {
+        float worst = 0.0f;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < reference.getNumSamples(); ++i)
+                worst = juce::jmax (worst, std::abs (reference.getSample (ch, i) - other.getSample (ch, i)));
+
+        return juce::Decibels::gainToDecibels (worst / reference.getMagnitude (0, reference.getNumSamples()), -200.0f);
+    }
+}
+
+TEST (HostileHost, BlocksLongerThanPreparedPlayAsThePreparedSizeWould)
+{
+    // Prepared for 512, the host sends more, with notes sounding. Notes come on 512 boundaries, so that
+    // prepared-size blocks hear each at the same sample; the long blocks also start and stop notes inside them.
+    const std::vector<TimedMessage> chord {
+        { 0, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100) },
+        { 0, juce::MidiMessage::noteOn (1, 55, (juce::uint8) 100) },
+        { 512, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 110) },
+    };
+    auto moving = chord;
+    moving.push_back ({ 1536, juce::MidiMessage::noteOn (1, 72, (juce::uint8) 90) });
+    moving.push_back ({ 3072, juce::MidiMessage::noteOff (1, 48) });
+    moving.push_back ({ 6656, juce::MidiMessage::noteOff (1, 55) });
+    constexpr int numSamples = 3 * 8192;
+
+    juce::MemoryBlock sound;
+
+    {
+        auto plugin = PluginHost::load();
+        ASSERT_NE (plugin, nullptr);
+        sound = withoutRandomStreams (*plugin);
+        ASSERT_GT (sound.getSize(), 9u);
+    }
+
+    const auto play = [&] (const std::vector<TimedMessage>& events, int blockSize)
+    {
+        auto plugin = PluginHost::load (48000.0, 512);
+
+        if (plugin == nullptr)
+            return juce::AudioBuffer<float>();
+
+        PluginHost::restoreComponentState (*plugin, sound);
+        return playInBlocks (*plugin, events, numSamples, blockSize);
+    };
+
+    const auto chordReference = play (chord, 512);
+    const auto movingReference = play (moving, 512);
+    ASSERT_EQ (movingReference.getNumSamples(), numSamples);
+    ASSERT_GT (movingReference.getMagnitude (0, numSamples), 1.0e-3f);
+    EXPECT_LE (worstDifferenceDecibels (movingReference, play (moving, 512)), -200.0f) << "two instances differ";
+
+    // Slices whose sizes are multiples of four give the same samples as prepared-size blocks, as they do in the
+    // engine; 513 leaves slices of one sample between them, and the voices' block-rate steps fall elsewhere.
+    struct Case { int blockSize; bool withMovingNotes; float worstDecibels; };
+
+    for (const auto& c : { Case { 513, false, -60.0f }, Case { 600, false, -200.0f }, Case { 1024, true, -200.0f },
+                           Case { 4096, true, -200.0f }, Case { 8192, true, -200.0f } })
+    {
+        const auto played = play (c.withMovingNotes ? moving : chord, c.blockSize);
+        ASSERT_EQ (played.getNumSamples(), numSamples) << "blocks of " << c.blockSize;
+        const auto difference = worstDifferenceDecibels (c.withMovingNotes ? movingReference : chordReference, played);
+        EXPECT_LE (difference, c.worstDecibels) << "blocks of " << c.blockSize;
+    }
+}
