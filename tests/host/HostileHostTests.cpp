@@ -481,3 +481,161 @@ TEST (HostileHost, BlocksLongerThanPreparedPlayAsThePreparedSizeWould)
         EXPECT_LE (difference, c.worstDecibels) << "blocks of " << c.blockSize;
     }
 }
+
+//==============================================================================
+namespace
+{
+    /** The FUnknown part of a host object that lives on the test's stack: it answers for its one interface and
+        counts no references. */
+    template <typename Interface>
+    class StackObject : public Interface
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+        {
+            const auto known = FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, Interface::iid);
+            *object = known ? this : nullptr;
+            return known ? kResultOk : kNoInterface;
+        }
+
+        uint32 PLUGIN_API addRef() override    { return 1; }
+        uint32 PLUGIN_API release() override   { return 1; }
+    };
+
+    /** One parameter's changes within a block, as (sample, normalised value) points. */
+    class PointQueue final : public StackObject<Vst::IParamValueQueue>
+    {
+    public:
+        PointQueue (Vst::ParamID idToUse, std::vector<std::pair<int32, Vst::ParamValue>> pointsToUse)
+            : id (idToUse), points (std::move (pointsToUse)) {}
+
+        Vst::ParamID PLUGIN_API getParameterId() override   { return id; }
+        int32 PLUGIN_API getPointCount() override           { return (int32) points.size(); }
+
+        tresult PLUGIN_API getPoint (int32 index, int32& offset, Vst::ParamValue& value) override
+        {
+            if (index < 0 || index >= getPointCount())
+                return kInvalidArgument;
+
+            std::tie (offset, value) = points[(size_t) index];
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API addPoint (int32, Vst::ParamValue, int32&) override   { return kNotImplemented; }
+
+    private:
+        Vst::ParamID id;
+        std::vector<std::pair<int32, Vst::ParamValue>> points;
+    };
+
+    class OneParameterChanges final : public StackObject<Vst::IParameterChanges>
+    {
+    public:
+        explicit OneParameterChanges (PointQueue& q) : queue (q) {}
+
+        int32 PLUGIN_API getParameterCount() override                        { return 1; }
+        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 i) override  { return i == 0 ? &queue : nullptr; }
+        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID&, int32&) override   { return nullptr; }
+
+    private:
+        PointQueue& queue;
+    };
+
+    class NoteOns final : public StackObject<Vst::IEventList>
+    {
+    public:
+        explicit NoteOns (std::initializer_list<int16> pitches)
+        {
+            for (const auto pitch : pitches)
+            {
+                Vst::Event e {};
+                e.type = Vst::Event::kNoteOnEvent;
+                e.noteOn.pitch = pitch;
+                e.noteOn.velocity = 0.8f;
+                e.noteOn.noteId = -1;
+                events.push_back (e);
+            }
+        }
+
+        int32 PLUGIN_API getEventCount() override   { return (int32) events.size(); }
+
+        tresult PLUGIN_API getEvent (int32 index, Vst::Event& e) override
+        {
+            if (index < 0 || index >= getEventCount())
+                return kInvalidArgument;
+
+            e = events[(size_t) index];
+            return kResultOk;
+        }
+
+        tresult PLUGIN_API addEvent (Vst::Event&) override   { return kNotImplemented; }
+
+    private:
+        std::vector<Vst::Event> events;
+    };
+
+    float rmsOf (const std::vector<float>& samples, size_t from, size_t to)
+    {
+        double sum = 0.0;
+
+        for (auto i = from; i < to; ++i)
+            sum += (double) samples[i] * (double) samples[i];
+
+        return (float) std::sqrt (sum / (double) (to - from));
+    }
+}
+
+TEST (HostileHost, ALongBlockTakesEachParameterChangeAtItsOwnSample)
+{
+    SdkHost host;
+    ASSERT_TRUE (host.isReady());
+
+    Vst::IAudioProcessor* processor = nullptr;
+    ASSERT_EQ (host.component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor), kResultOk);
+
+    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, 512, 48000.0 };
+    ASSERT_EQ (processor->setupProcessing (setup), kResultOk);
+    host.component->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+    host.component->activateBus (Vst::kEvent, Vst::kInput, 0, true);
+    ASSERT_EQ (host.component->setActive (true), kResultOk);
+    processor->setProcessing (true);
+
+    std::vector<float> left (4096), right (4096);
+    float* channels[] { left.data(), right.data() };
+    Vst::AudioBusBuffers output {};
+    output.numChannels = 2;
+    output.channelBuffers32 = channels;
+
+    const auto play = [&] (int32 numSamples, Vst::IParameterChanges* changes, Vst::IEventList* events)
+    {
+        Vst::ProcessData data;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = numSamples;
+        data.numOutputs = 1;
+        data.outputs = &output;
+        data.inputParameterChanges = changes;
+        data.inputEvents = events;
+        return processor->process (data);
+    };
+
+    // A chord held for a second in prepared-size blocks, so that it sounds steadily.
+    NoteOns chord { 48, 55, 60 };
+    ASSERT_EQ (play (512, nullptr, &chord), kResultOk);
+
+    for (int block = 0; block < 94; ++block)
+        play (512, nullptr, nullptr);
+
+    // One block of 4096 whose middle turns the output level from its default (-8 dB) to its lowest (-36 dB).
+    PointQueue quieter (PluginHost::vst3IdOf ("output"), { { 2048, 0.0 } });
+    OneParameterChanges changes (quieter);
+    ASSERT_EQ (play (4096, &changes, nullptr), kResultOk);
+
+    const auto before = rmsOf (left, 0, 2048), after = rmsOf (left, 2048, 4096);
+    EXPECT_GT (before, 1.0e-4f);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (after / before), -28.0f, 3.0f);
+
+    processor->setProcessing (false);
+    host.component->setActive (false);
+    processor->release();
+}
