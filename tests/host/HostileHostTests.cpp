@@ -314,13 +314,14 @@ namespace
             return kResultOk;
         }
 
-        /** Calls setComponentState as a host's preset load does, noting that it is on the stack. */
-        void restore (Vst::IEditController& controller, IBStream& state)
+        /** Calls setComponentState as a host's preset load does, noting that it is on the stack; its answer. */
+        tresult restore (Vst::IEditController& controller, IBStream& state)
         {
             restoringThread = std::this_thread::get_id();
             insideSetComponentState = true;
-            controller.setComponentState (&state);
+            const auto result = controller.setComponentState (&state);
             insideSetComponentState = false;
+            return result;
         }
 
         std::atomic<uint32> references { 1 };
@@ -344,7 +345,9 @@ TEST (HostileHost, RestoringAStateReportsTheNewParameterValuesOnlyAfterTheHostsC
     state->seek (0, IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ (host.component->setState (state), kResultOk);
     state->seek (0, IBStream::kIBSeekSet, nullptr);
-    handler.restore (*host.controller, *state);   // JUCE's controller answers "not implemented" when it is done
+    // The controller answers that it took the state: a host that then reads the values itself (Ardour does, before
+    // its preset load ends) knows them before the late report, which would otherwise mark its preset modified.
+    EXPECT_EQ (handler.restore (*host.controller, *state), kResultOk);
     state->release();
 
     EXPECT_FALSE (handler.arrivedInsideTheCall);
