@@ -27,7 +27,8 @@ if $quick; then
 fi
 
 # Sanitizer builds compile JUCE's modules with the same instrumentation, so every report comes from code that
-# is fully instrumented. They build only the unit test executable.
+# is fully instrumented. They build the unit test executable, and the AddressSanitizer build also the bundle with
+# the host program that loads it.
 build_unit_tests () {   # folder, then extra CMake arguments
     local folder=$1; shift
     cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYLITH_TOOLS=OFF "$@" >/dev/null
@@ -42,9 +43,12 @@ without_aslr=()
 setarch "$(uname -m)" -R true 2>/dev/null && without_aslr=(setarch "$(uname -m)" -R)
 TSAN_OPTIONS="halt_on_error=1" "${without_aslr[@]}" ./build/tsan/tests/veylith_tests --gtest_filter='*Stress*'
 
-# Memory errors and leaks across the whole unit suite (oversized blocks, every block size, the stress test).
+# Memory errors and leaks across the whole unit suite (oversized blocks, every block size, the stress test), and
+# in Veylith.vst3 as a host drives it through JUCE's VST3 client: blocks longer than prepared, hostile states.
 build_unit_tests build/asan -DVEYLITH_SANITIZER=address
+cmake --build build/asan --target veylith_host_tests --parallel "$jobs"
 ASAN_OPTIONS="detect_leaks=1" ./build/asan/tests/veylith_tests
+ASAN_OPTIONS="detect_leaks=1" ./build/asan/tests/veylith_host_tests_artefacts/RelWithDebInfo/veylith_host_tests
 
 # Editor: offscreen rendering and one real window on a virtual display (ctest wraps them in xvfb-run -a),
 # in Release and again in a Debug build with AddressSanitizer, where any JUCE assertion or leaked-object report

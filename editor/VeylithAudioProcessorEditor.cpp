@@ -168,7 +168,7 @@ VeylithAudioProcessorEditor::VeylithAudioProcessorEditor (VeylithAudioProcessor&
 
     refreshPresetLists();
     rememberPresetState();
-    startTimer (100);
+    startTimer (presetPollMilliseconds);
 }
 
 VeylithAudioProcessorEditor::~VeylithAudioProcessorEditor()
@@ -190,6 +190,20 @@ VeylithAudioProcessorEditor::~VeylithAudioProcessorEditor()
 
     categoryBox.setLookAndFeel (nullptr);
     presetBox.setLookAndFeel (nullptr);
+}
+
+void VeylithAudioProcessorEditor::windowSeenChanged (bool seen)
+{
+    visionCore.setAnimating (seen);
+
+    if (! seen)
+    {
+        stopTimer();
+        return;
+    }
+
+    timerCallback();
+    startTimer (presetPollMilliseconds);
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "MacroOrb.h"
 #include "SmallMacroKnob.h"
 #include "VisionCore.h"
+#include "WindowVisibility.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -80,6 +81,12 @@ private:
 
     void repaintOutputRing();
 
+    /** The animation and the preset poll rest while the window cannot be seen; shown again, the preset bar
+        catches up at once with whatever changed meanwhile. */
+    void windowSeenChanged (bool seen);
+
+    static constexpr int presetPollMilliseconds = 100;
+
     /** The category whose presets the list shows: the category box's text, or "All Presets". */
     juce::String getShownCategory() const;
 
@@ -138,6 +145,7 @@ private:
     std::shared_ptr<juce::FileChooser> fileChooser;
     juce::String lastSeenPresetName;
     juce::String lastSeenCategory;
+    VisibilityWatch visibilityWatch { *this, [this] (bool seen) { windowSeenChanged (seen); } };
 
     // Last, so that it is built after the orbs it paints and gone before them.
     EditorUnderlay underlay { *this, [this] (juce::Graphics& g) { paintBackground (g); }, veylithOrb, driftOrb };

@@ -56,7 +56,7 @@ VisionCore::VisionCore (VeylithAudioProcessor& processor)
 {
     // Purely a picture: presses pass through to whatever lies beneath.
     setInterceptsMouseClicks (false, false);
-    startTimer (33);
+    startTimer (frameMilliseconds);
 }
 
 VisionCore::~VisionCore()
@@ -74,6 +74,17 @@ void VisionCore::timerCallback()
 
     // Only the halo's disc changes from frame to frame: the strips above and below it are left as they are.
     repaint (paintedArea);
+}
+
+void VisionCore::setAnimating (bool shouldAnimate)
+{
+    if (shouldAnimate == isTimerRunning())
+        return;
+
+    if (shouldAnimate)
+        startTimer (frameMilliseconds);
+    else
+        stopTimer();
 }
 
 void VisionCore::resized()

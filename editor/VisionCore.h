@@ -33,7 +33,12 @@ public:
     float getPhase() const noexcept        { return phase; }
     void timerCallback() override;
 
+    /** Stops or restarts the animation; it goes on from the phase where it stopped. */
+    void setAnimating (bool shouldAnimate);
+
 private:
+    static constexpr int frameMilliseconds = 33;
+
     /** The parameter's raw value, unchecked, or its default when the parameter is missing. */
     float readParameterValue (Param) const;
 

@@ -9,7 +9,7 @@ set (definedClasses "")
 
 foreach (layer IN LISTS layers)
     string (REPLACE "," ";" uses "${USES_${layer}}")
-    file (GLOB files "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
+    file (GLOB files "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp" "${ROOT}/${layer}/native/*.cpp")
 
     foreach (file IN LISTS files)
         get_filename_component (fileName "${file}" NAME)

@@ -3,12 +3,6 @@
 #include <atomic>
 #include <thread>
 
-namespace juce
-{
-    // One step of JUCE's message loop (the build forbids modal loops, and with them runDispatchLoopUntil).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     /** A bound control seen as a value the test can read and set like a user would. */
@@ -159,11 +153,7 @@ TEST (EditorBindings, AnEditorBuiltOffTheMessageThreadChangesNoParameter)
         juce::dispatchNextMessageOnSystemQueue (true);
 
     host.join();
-    const auto settled = juce::Time::getMillisecondCounter() + 200;
-
-    while (juce::Time::getMillisecondCounter() < settled)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+    runMessagesFor (200);
 
     for (size_t i = 0; i < before.size(); ++i)
     {

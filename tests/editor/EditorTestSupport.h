@@ -10,6 +10,29 @@
 #include <functional>
 #include <memory>
 
+namespace juce
+{
+    // One step of JUCE's message loop (the build forbids modal loops, and with them runDispatchLoopUntil).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+/** Delivers the message thread's timers and messages for `ms`, or until `done` holds; whether it did. */
+inline bool runMessagesFor (int ms, const std::function<bool()>& done = [] { return false; })
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        if (done())
+            return true;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return done();
+}
+
 /*  A processor under a fresh HOME with its editor at the design size, plus lookups of the editor's children by
     what a user sees (button text, knob caption), so tests do not depend on the editor's private members. */
 struct EditorFixture

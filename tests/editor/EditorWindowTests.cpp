@@ -95,3 +95,35 @@ TEST (EditorWindow, RealWindowResizesAndRoutesTheMouseThroughTheTransform)
 
     ed.removeFromDesktop();
 }
+
+// A host that closes the editor by hiding its window (keeping it for the next opening): the centre visual and the
+// preset poll rest; shown again, the visual goes on from where it stopped and the preset bar catches up at once
+// with the preset the host restored meanwhile.
+TEST (EditorWindow, AHiddenWindowRestsItsTimersAndCatchesUpWhenShownAgain)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+
+    EditorFixture f;
+    auto& ed = *f.editor;
+    ed.addToDesktop (0);
+    runMessagesFor (300);
+    ASSERT_TRUE (f.visionCore().isTimerRunning());
+    ASSERT_TRUE (ed.isTimerRunning());
+
+    ed.setVisible (false);
+    EXPECT_TRUE (runMessagesFor (500, [&] { return ! f.visionCore().isTimerRunning() && ! ed.isTimerRunning(); }));
+    const auto restingPhase = f.visionCore().getPhase();
+
+    f.processor.selectPresetByIndex (56);
+    runMessagesFor (300);
+    EXPECT_EQ (f.visionCore().getPhase(), restingPhase);
+    EXPECT_EQ (f.categoryBox().getText(), "Ambient Pads");
+
+    ed.setVisible (true);
+    EXPECT_TRUE (runMessagesFor (500, [&] { return f.categoryBox().getText() == "Bass Atmospheres"; }));
+    EXPECT_TRUE (f.visionCore().isTimerRunning());
+    EXPECT_TRUE (ed.isTimerRunning());
+    EXPECT_TRUE (runMessagesFor (500, [&] { return f.visionCore().getPhase() > restingPhase; }));
+    EXPECT_LT (f.visionCore().getPhase(), restingPhase + 1.0f);   // on from where it stopped, not from 0 or ahead
+}

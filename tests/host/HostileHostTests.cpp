@@ -314,13 +314,14 @@ namespace
             return kResultOk;
         }
 
-        /** Calls setComponentState as a host's preset load does, noting that it is on the stack. */
-        void restore (Vst::IEditController& controller, IBStream& state)
+        /** Calls setComponentState as a host's preset load does, noting that it is on the stack; its answer. */
+        tresult restore (Vst::IEditController& controller, IBStream& state)
         {
             restoringThread = std::this_thread::get_id();
             insideSetComponentState = true;
-            controller.setComponentState (&state);
+            const auto result = controller.setComponentState (&state);
             insideSetComponentState = false;
+            return result;
         }
 
         std::atomic<uint32> references { 1 };
@@ -344,7 +345,9 @@ TEST (HostileHost, RestoringAStateReportsTheNewParameterValuesOnlyAfterTheHostsC
     state->seek (0, IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ (host.component->setState (state), kResultOk);
     state->seek (0, IBStream::kIBSeekSet, nullptr);
-    handler.restore (*host.controller, *state);   // JUCE's controller answers "not implemented" when it is done
+    // The controller answers that it took the state: a host that then reads the values itself (Ardour does, before
+    // its preset load ends) knows them before the late report, which would otherwise mark its preset modified.
+    EXPECT_EQ (handler.restore (*host.controller, *state), kResultOk);
     state->release();
 
     EXPECT_FALSE (handler.arrivedInsideTheCall);
@@ -356,4 +359,286 @@ TEST (HostileHost, RestoringAStateReportsTheNewParameterValuesOnlyAfterTheHostsC
     EXPECT_EQ (handler.receivedFlags.load(), (int32) Vst::kParamValuesChanged);
 
     host.controller->setComponentHandler (nullptr);
+}
+
+//==============================================================================
+namespace
+{
+    /** A note event at a sample of the whole performance, whatever block it falls into. */
+    struct TimedMessage
+    {
+        int sample;
+        juce::MidiMessage message;
+    };
+
+    /** Plays `events` for `numSamples` in blocks of `blockSize`, each event in the block that holds its sample. */
+    juce::AudioBuffer<float> playInBlocks (juce::AudioPluginInstance& plugin, const std::vector<TimedMessage>& events,
+                                           int numSamples, int blockSize)
+    {
+        juce::AudioBuffer<float> result (2, numSamples), block (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < numSamples; start += blockSize)
+        {
+            midi.clear();
+
+            for (const auto& e : events)
+                if (e.sample >= start && e.sample < start + blockSize)
+                    midi.addEvent (e.message, e.sample - start);
+
+            block.clear();
+            plugin.processBlock (block, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                result.copyFrom (ch, start, block, ch, 0, juce::jmin (blockSize, numSamples - start));
+        }
+
+        return result;
+    }
+
+    /** The current sound without noise or sparkle, whose streams are reseeded from the clock and so differ between
+        instances; what is left repeats exactly from the record's seed. */
+    juce::MemoryBlock withoutRandomStreams (juce::AudioPluginInstance& plugin)
+    {
+        auto xml = juce::parseXML (PluginHost::ownXmlOf (PluginHost::stateOf (plugin)));
+
+        if (xml == nullptr)
+            return {};
+
+        for (auto* parameter : xml->getChildWithTagNameIterator ("PARAM"))
+            if (parameter->getStringAttribute ("id") == "sparkleAmount")
+                parameter->setAttribute ("value", 0.0);
+
+        if (auto* sound = xml->getChildByName ("VEYLITH_PRESET"))
+            for (const auto* attribute : { "sparkleAmount", "whiteNoiseMix", "pinkNoiseMix" })
+                sound->setAttribute (attribute, 0.0);
+
+        return StateBlockFraming::frame (StateBlockFraming::xmlHeader()
+                                         + xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+    }
+
+    /** The worst difference between two renders, in dB below the reference's peak. */
+    float worstDifferenceDecibels (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& other)
+    {
+        float worst = 0.0f;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < reference.getNumSamples(); ++i)
+                worst = juce::jmax (worst, std::abs (reference.getSample (ch, i) - other.getSample (ch, i)));
+
+        return juce::Decibels::gainToDecibels (worst / reference.getMagnitude (0, reference.getNumSamples()), -200.0f);
+    }
+}
+
+TEST (HostileHost, BlocksLongerThanPreparedPlayAsThePreparedSizeWould)
+{
+    // Prepared for 512, the host sends more, with notes sounding. Notes come on 512 boundaries, so that
+    // prepared-size blocks hear each at the same sample; the long blocks also start and stop notes inside them.
+    const std::vector<TimedMessage> chord {
+        { 0, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100) },
+        { 0, juce::MidiMessage::noteOn (1, 55, (juce::uint8) 100) },
+        { 512, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 110) },
+    };
+    auto moving = chord;
+    moving.push_back ({ 1536, juce::MidiMessage::noteOn (1, 72, (juce::uint8) 90) });
+    moving.push_back ({ 3072, juce::MidiMessage::noteOff (1, 48) });
+    moving.push_back ({ 6656, juce::MidiMessage::noteOff (1, 55) });
+    constexpr int numSamples = 3 * 8192;
+
+    juce::MemoryBlock sound;
+
+    {
+        auto plugin = PluginHost::load();
+        ASSERT_NE (plugin, nullptr);
+        sound = withoutRandomStreams (*plugin);
+        ASSERT_GT (sound.getSize(), 9u);
+    }
+
+    const auto play = [&] (const std::vector<TimedMessage>& events, int blockSize)
+    {
+        auto plugin = PluginHost::load (48000.0, 512);
+
+        if (plugin == nullptr)
+            return juce::AudioBuffer<float>();
+
+        PluginHost::restoreComponentState (*plugin, sound);
+        return playInBlocks (*plugin, events, numSamples, blockSize);
+    };
+
+    const auto chordReference = play (chord, 512);
+    const auto movingReference = play (moving, 512);
+    ASSERT_EQ (movingReference.getNumSamples(), numSamples);
+    ASSERT_GT (movingReference.getMagnitude (0, numSamples), 1.0e-3f);
+    EXPECT_LE (worstDifferenceDecibels (movingReference, play (moving, 512)), -200.0f) << "two instances differ";
+
+    // Slices whose sizes are multiples of four give the same samples as prepared-size blocks, as they do in the
+    // engine; 513 leaves slices of one sample between them, and the voices' block-rate steps fall elsewhere.
+    struct Case { int blockSize; bool withMovingNotes; float worstDecibels; };
+
+    for (const auto& c : { Case { 513, false, -60.0f }, Case { 600, false, -200.0f }, Case { 1024, true, -200.0f },
+                           Case { 4096, true, -200.0f }, Case { 8192, true, -200.0f } })
+    {
+        const auto played = play (c.withMovingNotes ? moving : chord, c.blockSize);
+        ASSERT_EQ (played.getNumSamples(), numSamples) << "blocks of " << c.blockSize;
+        const auto difference = worstDifferenceDecibels (c.withMovingNotes ? movingReference : chordReference, played);
+        EXPECT_LE (difference, c.worstDecibels) << "blocks of " << c.blockSize;
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** The FUnknown part of a host object that lives on the test's stack: it answers for its one interface and
+        counts no references. */
+    template <typename Interface>
+    class StackObject : public Interface
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+        {
+            const auto known = FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, Interface::iid);
+            *object = known ? this : nullptr;
+            return known ? kResultOk : kNoInterface;
+        }
+
+        uint32 PLUGIN_API addRef() override    { return 1; }
+        uint32 PLUGIN_API release() override   { return 1; }
+    };
+
+    /** One parameter's changes within a block, as (sample, normalised value) points. */
+    class PointQueue final : public StackObject<Vst::IParamValueQueue>
+    {
+    public:
+        PointQueue (Vst::ParamID idToUse, std::vector<std::pair<int32, Vst::ParamValue>> pointsToUse)
+            : id (idToUse), points (std::move (pointsToUse)) {}
+
+        Vst::ParamID PLUGIN_API getParameterId() override   { return id; }
+        int32 PLUGIN_API getPointCount() override           { return (int32) points.size(); }
+
+        tresult PLUGIN_API getPoint (int32 index, int32& offset, Vst::ParamValue& value) override
+        {
+            if (index < 0 || index >= getPointCount())
+                return kInvalidArgument;
+
+            std::tie (offset, value) = points[(size_t) index];
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API addPoint (int32, Vst::ParamValue, int32&) override   { return kNotImplemented; }
+
+    private:
+        Vst::ParamID id;
+        std::vector<std::pair<int32, Vst::ParamValue>> points;
+    };
+
+    class OneParameterChanges final : public StackObject<Vst::IParameterChanges>
+    {
+    public:
+        explicit OneParameterChanges (PointQueue& q) : queue (q) {}
+
+        int32 PLUGIN_API getParameterCount() override                        { return 1; }
+        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 i) override  { return i == 0 ? &queue : nullptr; }
+        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID&, int32&) override   { return nullptr; }
+
+    private:
+        PointQueue& queue;
+    };
+
+    class NoteOns final : public StackObject<Vst::IEventList>
+    {
+    public:
+        explicit NoteOns (std::initializer_list<int16> pitches)
+        {
+            for (const auto pitch : pitches)
+            {
+                Vst::Event e {};
+                e.type = Vst::Event::kNoteOnEvent;
+                e.noteOn.pitch = pitch;
+                e.noteOn.velocity = 0.8f;
+                e.noteOn.noteId = -1;
+                events.push_back (e);
+            }
+        }
+
+        int32 PLUGIN_API getEventCount() override   { return (int32) events.size(); }
+
+        tresult PLUGIN_API getEvent (int32 index, Vst::Event& e) override
+        {
+            if (index < 0 || index >= getEventCount())
+                return kInvalidArgument;
+
+            e = events[(size_t) index];
+            return kResultOk;
+        }
+
+        tresult PLUGIN_API addEvent (Vst::Event&) override   { return kNotImplemented; }
+
+    private:
+        std::vector<Vst::Event> events;
+    };
+
+    float rmsOf (const std::vector<float>& samples, size_t from, size_t to)
+    {
+        double sum = 0.0;
+
+        for (auto i = from; i < to; ++i)
+            sum += (double) samples[i] * (double) samples[i];
+
+        return (float) std::sqrt (sum / (double) (to - from));
+    }
+}
+
+TEST (HostileHost, ALongBlockTakesEachParameterChangeAtItsOwnSample)
+{
+    SdkHost host;
+    ASSERT_TRUE (host.isReady());
+
+    Vst::IAudioProcessor* processor = nullptr;
+    ASSERT_EQ (host.component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor), kResultOk);
+
+    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, 512, 48000.0 };
+    ASSERT_EQ (processor->setupProcessing (setup), kResultOk);
+    host.component->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+    host.component->activateBus (Vst::kEvent, Vst::kInput, 0, true);
+    ASSERT_EQ (host.component->setActive (true), kResultOk);
+    processor->setProcessing (true);
+
+    std::vector<float> left (4096), right (4096);
+    float* channels[] { left.data(), right.data() };
+    Vst::AudioBusBuffers output {};
+    output.numChannels = 2;
+    output.channelBuffers32 = channels;
+
+    const auto play = [&] (int32 numSamples, Vst::IParameterChanges* changes, Vst::IEventList* events)
+    {
+        Vst::ProcessData data;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = numSamples;
+        data.numOutputs = 1;
+        data.outputs = &output;
+        data.inputParameterChanges = changes;
+        data.inputEvents = events;
+        return processor->process (data);
+    };
+
+    // A chord held for a second in prepared-size blocks, so that it sounds steadily.
+    NoteOns chord { 48, 55, 60 };
+    ASSERT_EQ (play (512, nullptr, &chord), kResultOk);
+
+    for (int block = 0; block < 94; ++block)
+        play (512, nullptr, nullptr);
+
+    // One block of 4096 whose middle turns the output level from its default (-8 dB) to its lowest (-36 dB).
+    PointQueue quieter (PluginHost::vst3IdOf ("output"), { { 2048, 0.0 } });
+    OneParameterChanges changes (quieter);
+    ASSERT_EQ (play (4096, &changes, nullptr), kResultOk);
+
+    const auto before = rmsOf (left, 0, 2048), after = rmsOf (left, 2048, 4096);
+    EXPECT_GT (before, 1.0e-4f);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (after / before), -28.0f, 3.0f);
+
+    processor->setProcessing (false);
+    host.component->setActive (false);
+    processor->release();
 }

@@ -286,6 +286,10 @@ namespace
 
         juce::Image grab()   { return x.grab (window->nativeWindow()); }
 
+        /** Unmaps or maps the host's window as a DAW closing and reopening the plug-in's window does, leaving the
+            plug-in's own window mapped inside it. */
+        void hideHostWindow (bool hidden)   { x.setMapped (window->nativeWindow(), ! hidden); }
+
         /** Waits until the plug-in has painted the whole window and its controls show in their places at the
             window's present size (so no stale picture of another size passes); returns the last picture. */
         juce::Image waitForPicture()
@@ -630,6 +634,61 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
         reportIdle ("Idle open editor at " + label, open, xServer);
         ::testing::Test::RecordProperty (("idleCpuPercent" + label).toStdString(), juce::String (open.hostPercent, 1).toStdString());
     }
+
+    // Closed as Ardour closes it: the host hides its window and keeps the plug-in's inside it.
+    e.hideHostWindow (true);
+    runMessageLoopFor (300);
+    const auto hidden = measureIdle (measuredMilliseconds, xServer);
+    reportIdle ("Idle editor in a hidden host window", hidden, xServer);
+    ::testing::Test::RecordProperty ("idleCpuPercentEditorHidden", juce::String (hidden.hostPercent, 1).toStdString());
+}
+
+// Ardour hides the plug-in's window when the user closes it and shows it again on the next opening, the plug-in's
+// own X window staying mapped inside the hidden one all the while. Hidden, the editor paints nothing; shown again,
+// it paints, and its preset bar shows the preset the host restored meanwhile.
+TEST (PluginEditorHost, AnEditorInsideAHiddenHostWindowRestsAndCatchesUpWhenShownAgain)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    const juce::Rectangle<int> presetBar { 268, 655, 320, 30 };
+    const auto otherPreset = StateBlockFraming::frame (StateBlockFraming::xmlHeader() + "<Parameters factoryPresetIndex=\"40\"/>");
+
+    // The preset bar as an editor opened on that preset shows it.
+    juce::Image expected;
+
+    {
+        OpenEditor reference;
+        ASSERT_TRUE (reference.isOpen());
+        const auto first = reference.waitForPicture();
+        PluginHost::restoreComponentState (*reference.plugin, otherPreset);
+        ASSERT_TRUE (pumpUntil ([&] { return changedShare (first, reference.grab(), presetBar) > 0.02; }));
+        runMessageLoopFor (300);
+        expected = reference.grab();
+    }
+
+    OpenEditor e;
+    ASSERT_TRUE (e.isOpen());
+    const auto shownBefore = e.waitForPicture();
+    ASSERT_GT (changedShare (shownBefore, expected, presetBar), 0.02);
+
+    XPaintCounter paints (e.x.innermostWindow (e.window->nativeWindow()));
+    ASSERT_TRUE (paints.isRecording());
+    EXPECT_TRUE (pumpUntil ([&] { return paints.count() >= 5; }, 2000.0)) << "the counter sees the animation";
+
+    e.hideHostWindow (true);
+    runMessageLoopFor (300);   // the editor looks at its window every 100 ms
+    const auto paintsWhenHidden = paints.count();
+    runMessageLoopFor (500);
+    EXPECT_EQ (paints.count(), paintsWhenHidden);
+
+    PluginHost::restoreComponentState (*e.plugin, otherPreset);
+    runMessageLoopFor (300);
+
+    e.hideHostWindow (false);
+    const auto paintsBeforeShowing = paints.count();
+    EXPECT_TRUE (pumpUntil ([&] { return paints.count() >= paintsBeforeShowing + 10; }, 2000.0));
+    EXPECT_TRUE (pumpUntil ([&] { return changedShare (e.grab(), expected, presetBar) < 0.005; }, 1000.0));
 }
 
 // A person's click on ">" in the plug-in's own window (through the X server, not the editor's API) steps to the

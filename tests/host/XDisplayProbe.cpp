@@ -1,9 +1,13 @@
 #include "XDisplayProbe.h"
 
+#include <cstring>
+
 // After JUCE's headers: Xlib's macros (None, Bool, Status, ...) would otherwise clash with JUCE's names.
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/record.h>
 
 namespace
 {
@@ -42,6 +46,19 @@ void XDisplayProbe::sync()
 {
     if (display != nullptr)
         XSync (asDisplay (display), False);
+}
+
+void XDisplayProbe::setMapped (juce::uint64 window, bool mapped)
+{
+    if (display == nullptr)
+        return;
+
+    if (mapped)
+        XMapWindow (asDisplay (display), (Window) window);
+    else
+        XUnmapWindow (asDisplay (display), (Window) window);
+
+    sync();
 }
 
 juce::Image XDisplayProbe::grab (juce::uint64 window)
@@ -87,6 +104,16 @@ juce::Image XDisplayProbe::grab (juce::uint64 window)
 
 juce::Rectangle<int> XDisplayProbe::innermostWindowBounds (juce::uint64 window)
 {
+    return findInnermost (window).second;
+}
+
+juce::uint64 XDisplayProbe::innermostWindow (juce::uint64 window)
+{
+    return findInnermost (window).first;
+}
+
+std::pair<juce::uint64, juce::Rectangle<int>> XDisplayProbe::findInnermost (juce::uint64 window)
+{
     if (display == nullptr)
         return {};
 
@@ -94,6 +121,7 @@ juce::Rectangle<int> XDisplayProbe::innermostWindowBounds (juce::uint64 window)
     auto current = (Window) window;
     juce::Point<int> origin;
     juce::Rectangle<int> bounds;
+    Window innermost = 0;
 
     for (;;)
     {
@@ -127,9 +155,10 @@ juce::Rectangle<int> XDisplayProbe::innermostWindowBounds (juce::uint64 window)
         origin += { largestAttributes.x, largestAttributes.y };
         bounds = { origin.x, origin.y, largestAttributes.width, largestAttributes.height };
         current = largest;
+        innermost = largest;
     }
 
-    return bounds;
+    return { (juce::uint64) innermost, bounds };
 }
 
 bool XDisplayProbe::click (juce::uint64 window, juce::Point<int> at)
@@ -154,4 +183,91 @@ bool XDisplayProbe::click (juce::uint64 window, juce::Point<int> at)
     XTestFakeButtonEvent (dpy, 1, False, 20);
     XSync (dpy, False);
     return true;
+}
+
+//==============================================================================
+XPaintCounter::XPaintCounter (juce::uint64 windowToWatch)
+    : window (windowToWatch), control (XOpenDisplay (nullptr)), data (XOpenDisplay (nullptr))
+{
+    if (control == nullptr || data == nullptr)
+        return;
+
+    auto* dpy = asDisplay (control);
+    int major = 0, minor = 0, firstEvent = 0, firstError = 0;
+
+    if (! XRecordQueryVersion (dpy, &major, &minor))
+        return;
+
+    XRecordRange* ranges[2] { XRecordAllocRange(), XRecordAllocRange() };
+    ranges[0]->core_requests.first = ranges[0]->core_requests.last = X_PutImage;
+    int rangeCount = 1;
+
+    if (XQueryExtension (dpy, "MIT-SHM", &shmOpcode, &firstEvent, &firstError))
+    {
+        ranges[1]->ext_requests.ext_major.first = ranges[1]->ext_requests.ext_major.last = (unsigned char) shmOpcode;
+        ranges[1]->ext_requests.ext_minor.first = ranges[1]->ext_requests.ext_minor.last = 3;   // X_ShmPutImage
+        rangeCount = 2;
+    }
+
+    XRecordClientSpec clients = XRecordAllClients;
+    context = XRecordCreateContext (dpy, 0, &clients, 1, ranges, rangeCount);
+
+    for (auto* range : ranges)
+        XFree (range);
+
+    XSync (dpy, False);
+
+    if (context != 0 && ! XRecordEnableContextAsync (asDisplay (data), context,
+                                                     [] (XPointer closure, XRecordInterceptData* recorded)
+                                                     { onRecorded (closure, recorded); },
+                                                     reinterpret_cast<XPointer> (this)))
+    {
+        XRecordFreeContext (dpy, context);
+        context = 0;
+    }
+}
+
+XPaintCounter::~XPaintCounter()
+{
+    if (context != 0)
+    {
+        XRecordDisableContext (asDisplay (control), context);
+        XSync (asDisplay (control), False);
+        XRecordProcessReplies (asDisplay (data));
+        XRecordFreeContext (asDisplay (control), context);
+    }
+
+    for (auto* connection : { data, control })
+        if (connection != nullptr)
+            XCloseDisplay (asDisplay (connection));
+}
+
+int XPaintCounter::count()
+{
+    if (context != 0)
+    {
+        XSync (asDisplay (control), False);   // the server has handled, and so recorded, what came before
+        XPending (asDisplay (data));          // reads what has arrived, which hands it to onRecorded
+        XRecordProcessReplies (asDisplay (data));
+    }
+
+    return paints;
+}
+
+void XPaintCounter::onRecorded (char* closure, void* recordedData)
+{
+    auto& self = *reinterpret_cast<XPaintCounter*> (closure);
+    auto* recorded = static_cast<XRecordInterceptData*> (recordedData);
+
+    // Both requests name their drawable in the second 32-bit word; clients here share the server's byte order.
+    if (recorded->category == XRecordFromClient && recorded->data_len >= 2)
+    {
+        juce::uint32 drawable = 0;
+        std::memcpy (&drawable, recorded->data + 4, sizeof (drawable));
+
+        if (drawable == (juce::uint32) self.window)
+            ++self.paints;
+    }
+
+    XRecordFreeData (recorded);
 }
