@@ -1,3 +1,4 @@
+#include "HostPlatform.h"
 #include "PluginHost.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
@@ -198,15 +199,12 @@ namespace
     public:
         SdkHost()
         {
-            const auto module = PluginHost::getBundle().getChildFile ("Contents/x86_64-linux/Veylith.so");
-
-            if (! library.open (module.getFullPathName()))
+            if (! library.open (HostPlatform::moduleOf (PluginHost::getBundle()).getFullPathName()))
                 return;
 
-            auto* entry = reinterpret_cast<bool (*) (void*)> (library.getFunction ("ModuleEntry"));
             auto* getFactory = reinterpret_cast<IPluginFactory* (*)()> (library.getFunction ("GetPluginFactory"));
 
-            if (entry == nullptr || getFactory == nullptr || ! entry (library.getNativeHandle()))
+            if (getFactory == nullptr || ! HostPlatform::enterModule (library))
                 return;
 
             entered = true;
@@ -266,8 +264,7 @@ namespace
                 factory->release();
 
             if (entered)
-                if (auto* exit = reinterpret_cast<bool (*)()> (library.getFunction ("ModuleExit")))
-                    exit();
+                HostPlatform::exitModule (library);
         }
 
         bool isReady() const noexcept   { return controllerPoint != nullptr && componentPoint != nullptr; }

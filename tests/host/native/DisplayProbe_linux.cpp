@@ -1,4 +1,4 @@
-#include "XDisplayProbe.h"
+#include "DisplayProbe.h"
 
 // After JUCE's headers: Xlib's macros (None, Bool, Status, ...) would otherwise clash with JUCE's names.
 #include <X11/Xlib.h>
@@ -27,24 +27,24 @@ namespace
     int ignoreXErrors (Display*, XErrorEvent*)   { return 0; }
 }
 
-XDisplayProbe::XDisplayProbe()
+DisplayProbe::DisplayProbe()
     : display (XOpenDisplay (nullptr))
 {
 }
 
-XDisplayProbe::~XDisplayProbe()
+DisplayProbe::~DisplayProbe()
 {
     if (display != nullptr)
         XCloseDisplay (asDisplay (display));
 }
 
-void XDisplayProbe::sync()
+void DisplayProbe::sync()
 {
     if (display != nullptr)
         XSync (asDisplay (display), False);
 }
 
-juce::Image XDisplayProbe::grab (juce::uint64 window)
+juce::Image DisplayProbe::grab (juce::uint64 window)
 {
     if (display == nullptr)
         return {};
@@ -85,7 +85,7 @@ juce::Image XDisplayProbe::grab (juce::uint64 window)
     return image;
 }
 
-juce::Rectangle<int> XDisplayProbe::innermostWindowBounds (juce::uint64 window)
+juce::Rectangle<int> DisplayProbe::innermostWindowBounds (juce::uint64 window)
 {
     if (display == nullptr)
         return {};
@@ -132,7 +132,7 @@ juce::Rectangle<int> XDisplayProbe::innermostWindowBounds (juce::uint64 window)
     return bounds;
 }
 
-bool XDisplayProbe::click (juce::uint64 window, juce::Point<int> at)
+bool DisplayProbe::click (juce::uint64 window, juce::Point<int> at)
 {
     if (display == nullptr)
         return false;
