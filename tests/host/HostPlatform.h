@@ -8,6 +8,9 @@
     platform in native/, chosen by the build. */
 namespace HostPlatform
 {
+    /** "linux" or "windows": the name under which this platform's saved state and render are exchanged. */
+    const char* name();
+
     /** The bundle's module for this platform: the shared object or DLL inside Contents. */
     juce::File moduleOf (const juce::File& bundle);
 

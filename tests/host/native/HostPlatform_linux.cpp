@@ -73,6 +73,8 @@ namespace
     }
 }
 
+const char* HostPlatform::name()   { return "linux"; }
+
 juce::File HostPlatform::moduleOf (const juce::File& bundle)
 {
     return bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");

@@ -10,6 +10,8 @@ namespace
     }
 }
 
+const char* HostPlatform::name()   { return "windows"; }
+
 juce::File HostPlatform::moduleOf (const juce::File& bundle)
 {
     return bundle.getChildFile ("Contents/x86_64-win").getChildFile (bundle.getFileName());
