@@ -202,7 +202,10 @@ TEST (CrossPlatform, AStateSavedOnOnePlatformRestoresTheSameSoundOnTheOther)
                   << "sample difference " << d.largest << " (peak " << d.peak << "), difference level "
                   << juce::Decibels::gainToDecibels ((float) d.rms, -300.0f) << " dB" << std::endl;
 
-        EXPECT_LE (d.largest, 1.0e-4f * juce::jmax (d.peak, 1.0f));
+        // Measured under Wine: a largest difference 2.5e-6 of the peak and a difference level of -117 dB. A sound
+        // restored wrong (one setting or one parameter off) differs by tens of dB more.
+        ASSERT_GT (d.peak, 0.0f);
+        EXPECT_LE (d.largest, 1.0e-4f * d.peak);
         EXPECT_LT (d.rms, 1.0e-5);
     }
 

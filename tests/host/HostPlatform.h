@@ -14,6 +14,10 @@ namespace HostPlatform
     /** The bundle's module for this platform: the shared object or DLL inside Contents. */
     juce::File moduleOf (const juce::File& bundle);
 
+    /** What JUCE's VST3 hosting scans and loads as the plug-in: the bundle on Linux; on Windows, where JUCE 7.0.5
+        takes only a file, the DLL inside it. */
+    juce::File pluginFileOf (const juce::File& bundle);
+
     /** Calls the module's entry function as a VST3 host must before it asks for the factory; false when it fails.
         The library must stay open until exitModule. */
     bool enterModule (juce::DynamicLibrary& library);

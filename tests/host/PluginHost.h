@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostPlatform.h"
 #include "StateBlockFraming.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,7 +20,7 @@ public:
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, getBundle().getFullPathName());
+        format.findAllTypesForFile (found, HostPlatform::pluginFileOf (getBundle()).getFullPathName());
         return found.isEmpty() ? juce::PluginDescription {} : *found.getFirst();
     }
 

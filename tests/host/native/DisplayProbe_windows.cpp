@@ -17,6 +17,13 @@ namespace
 
         return { (int) origin.x, (int) origin.y, (int) (client.right - client.left), (int) (client.bottom - client.top) };
     }
+
+    /** Wine says so through an export of its own in ntdll. */
+    bool runsUnderWine()
+    {
+        static const auto wine = GetProcAddress (GetModuleHandleW (L"ntdll.dll"), "wine_get_version") != nullptr;
+        return wine;
+    }
 }
 
 // The desktop window stands for the display: there is no connection to open.
@@ -32,14 +39,20 @@ void DisplayProbe::sync()
     GdiFlush();
 }
 
-// Copied from the screen, not from the window's own device context, so that the picture shows what a person sees:
-// the plug-in's child window (another copy of JUCE draws it) over the host's.
+// Copied from the window's own device context, whose pixels hold its child windows' too: the plug-in's window (another
+// copy of JUCE draws it) over the host's, as a person sees them.
 juce::Image DisplayProbe::grab (juce::uint64 window)
 {
     const auto hwnd = asWindow (window);
 
     if (display == nullptr || ! IsWindowVisible (hwnd))
         return {};
+
+    // JUCE's Windows windows hand their repaints to the system at each vertical blank, which they wait for through
+    // DXGI. Wine 8 has no such wait (a stub that fails), so under Wine they repaint only what the system invalidates:
+    // the window tree is invalidated and painted here first, so that the picture shows the present layout.
+    if (runsUnderWine())
+        RedrawWindow (hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
     const auto area = clientAreaOnScreen (hwnd);
     const juce::Rectangle<int> screen (GetSystemMetrics (SM_XVIRTUALSCREEN), GetSystemMetrics (SM_YVIRTUALSCREEN),
@@ -57,18 +70,17 @@ juce::Image DisplayProbe::grab (juce::uint64 window)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
 
-    auto* screenContext = GetDC (nullptr);
-    auto* memoryContext = CreateCompatibleDC (screenContext);
+    auto* windowContext = GetDC (hwnd);
+    auto* memoryContext = CreateCompatibleDC (windowContext);
     void* bits = nullptr;
-    auto* bitmap = CreateDIBSection (screenContext, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* bitmap = CreateDIBSection (windowContext, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     juce::Image image;
 
     if (bitmap != nullptr && bits != nullptr)
     {
         auto* previous = SelectObject (memoryContext, bitmap);
 
-        if (BitBlt (memoryContext, 0, 0, area.getWidth(), area.getHeight(), screenContext, area.getX(), area.getY(),
-                    SRCCOPY | CAPTUREBLT))
+        if (BitBlt (memoryContext, 0, 0, area.getWidth(), area.getHeight(), windowContext, 0, 0, SRCCOPY))
         {
             GdiFlush();
             image = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
@@ -90,7 +102,7 @@ juce::Image DisplayProbe::grab (juce::uint64 window)
         DeleteObject (bitmap);
 
     DeleteDC (memoryContext);
-    ReleaseDC (nullptr, screenContext);
+    ReleaseDC (hwnd, windowContext);
     return image;
 }
 

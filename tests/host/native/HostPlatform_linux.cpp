@@ -80,6 +80,11 @@ juce::File HostPlatform::moduleOf (const juce::File& bundle)
     return bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
 }
 
+juce::File HostPlatform::pluginFileOf (const juce::File& bundle)
+{
+    return bundle;
+}
+
 bool HostPlatform::enterModule (juce::DynamicLibrary& library)
 {
     auto* entry = reinterpret_cast<bool (*) (void*)> (library.getFunction ("ModuleEntry"));

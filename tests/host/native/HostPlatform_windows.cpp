@@ -17,6 +17,11 @@ juce::File HostPlatform::moduleOf (const juce::File& bundle)
     return bundle.getChildFile ("Contents/x86_64-win").getChildFile (bundle.getFileName());
 }
 
+juce::File HostPlatform::pluginFileOf (const juce::File& bundle)
+{
+    return moduleOf (bundle);
+}
+
 // A DLL needs no handle of its own: Windows has run its DllMain when it loaded.
 bool HostPlatform::enterModule (juce::DynamicLibrary& library)
 {
