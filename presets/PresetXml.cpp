@@ -1,5 +1,6 @@
 #include "PresetXml.h"
 #include "PresetCategories.h"
+#include "StoredNumbers.h"
 
 #include <cmath>
 #include <limits>
@@ -78,11 +79,11 @@ namespace
 
     float readFloat (const juce::var& value) noexcept
     {
-        if (value.isString())                  return narrowToFloat (value.toString().getDoubleValue());
+        if (value.isString())                  return narrowToFloat (readStoredNumber (value.toString()));
         if (value.isDouble())                  return narrowToFloat ((double) value);
         if (value.isInt() || value.isInt64())  return (float) (juce::int64) value;
         if (value.isBool())                    return (bool) value ? 1.0f : 0.0f;
-        return narrowToFloat (value.toString().getDoubleValue());
+        return narrowToFloat (readStoredNumber (value.toString()));
     }
 
     // The characters of XML 1.0; JUCE writes any other as a character reference that no reader accepts.
@@ -148,6 +149,11 @@ juce::ValueTree presetToValueTree (const PresetRecord& record)
     });
 
     return tree;
+}
+
+std::unique_ptr<juce::XmlElement> presetToXml (const PresetRecord& record)
+{
+    return createStoredXml (presetToValueTree (record));
 }
 
 namespace
