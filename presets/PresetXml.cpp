@@ -140,8 +140,7 @@ juce::ValueTree presetToValueTree (const PresetRecord& record)
         if constexpr (std::is_same_v<Field, juce::String>)
             tree.setProperty (property, field, nullptr);
         else if constexpr (std::is_same_v<Field, float>)
-            // JUCE's double-to-text step is undefined for a NaN; write the text it gives on this platform instead.
-            tree.setProperty (property, std::isnan (field) ? juce::var ("nan") : juce::var ((double) field), nullptr);
+            tree.setProperty (property, (double) field, nullptr);   // a NaN too: the stored form writes it "nan"
         else if constexpr (std::is_same_v<Field, juce::int64>)
             tree.setProperty (property, juce::String (field), nullptr);
         else
