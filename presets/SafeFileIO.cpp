@@ -49,6 +49,10 @@ bool replaceFileContent (const juce::File& target, const void* data, size_t numB
     if (destination.getFullPathName().isEmpty() || destination.isDirectory() || ! destination.getParentDirectory().isDirectory())
         return false;
 
+    // A user who made a file read-only means it: saving over it is a failed save, whoever may write the folder.
+    if (Native::isWriteProtected (destination))
+        return false;
+
     return Native::replaceThroughTemporaryFile (destination, data, numBytes);
 }
 
