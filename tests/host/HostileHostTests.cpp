@@ -346,9 +346,9 @@ TEST (HostileHost, RestoringAStateReportsTheNewParameterValuesOnlyAfterTheHostsC
 
     EXPECT_FALSE (handler.arrivedInsideTheCall);
 
-    // The report still comes, from the plug-in's message thread, with the same flag as before.
-    for (int waited = 0; (handler.receivedFlags & Vst::kParamValuesChanged) == 0 && waited < 5000; waited += 5)
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    // The report still comes, from the plug-in's message thread (on Windows the host's, whose loop runs meanwhile),
+    // with the same flag as before.
+    PluginHost::runMessagesUntil ([&] { return (handler.receivedFlags & Vst::kParamValuesChanged) != 0; });
 
     EXPECT_EQ (handler.receivedFlags.load(), (int32) Vst::kParamValuesChanged);
 

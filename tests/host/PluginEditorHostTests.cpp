@@ -13,36 +13,10 @@
 #include <optional>
 #include <set>
 
-namespace juce
-{
-    // One step of JUCE's own message loop. Blocking, it waits for the next event as a DAW's idle loop
-    // does, where MessageManager::runDispatchLoopUntil would wake every millisecond and inflate what we measure.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     //==============================================================================
-    // The host's message loop: the plug-in's timers, repaints and X events all arrive through it.
-
-    /** Runs the message loop until `done` holds or `timeoutMs` has passed; false on time-out. */
-    bool pumpUntil (const std::function<bool()>& done, double timeoutMs = 5000.0)
-    {
-        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-        for (;;)
-        {
-            for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
-
-            if (done())
-                return true;
-
-            if (juce::Time::getMillisecondCounterHiRes() >= end)
-                return false;
-
-            juce::Thread::sleep (2);
-        }
-    }
+    // The host's message loop: the plug-in's timers, repaints and window events all arrive through it.
 
     /** Runs the message loop for `ms`, asleep between events. */
     void runMessageLoopFor (int ms)
@@ -278,7 +252,7 @@ namespace
 
         bool waitForPluginWindowBounds (juce::Rectangle<int> expected)
         {
-            return pumpUntil ([&] { return pluginWindowBounds() == expected; });
+            return PluginHost::runMessagesUntil ([&] { return pluginWindowBounds() == expected; });
         }
 
         juce::Image grab()   { return x.grab (window->nativeWindow()); }
@@ -288,7 +262,7 @@ namespace
         juce::Image waitForPicture()
         {
             juce::Image picture;
-            pumpUntil ([&]
+            PluginHost::runMessagesUntil ([&]
             {
                 picture = grab();
                 return picture.isValid() && picture.getBounds() == window->getLocalBounds()
@@ -523,7 +497,7 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
 
         // The centre visual moves on its own timer; the rest of the window stands still.
         juce::Image later;
-        EXPECT_TRUE (pumpUntil ([&]
+        EXPECT_TRUE (PluginHost::runMessagesUntil ([&]
         {
             later = e.grab();
             return later.getBounds() == first.getBounds() && changedShare (first, later, centreVisual) > 0.01;
@@ -559,7 +533,7 @@ TEST (PluginEditorHost, ClickingNextInThePresetBarLoadsTheNextFactoryPresetForTh
         before.push_back (p->getValue());
 
     ASSERT_TRUE (e.x.click (e.window->nativeWindow(), nextPresetButtonCentre));
-    ASSERT_TRUE (pumpUntil ([&] { return stateText().contains ("name=\"Warm Horizon\""); }, 2000.0)) << stateText();
+    ASSERT_TRUE (PluginHost::runMessagesUntil ([&] { return stateText().contains ("name=\"Warm Horizon\""); }, 2000.0)) << stateText();
 
     const auto state = juce::parseXML (stateText());
     ASSERT_NE (state, nullptr);
