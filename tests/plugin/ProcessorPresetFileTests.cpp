@@ -268,6 +268,37 @@ TEST (ProcessorPresetFiles, AFailedSaveLeavesListsSoundAndTheOldFileAlone)
     EXPECT_TRUE (*refused) << "a save into a read-only folder got through or changed the processor";
 }
 
+TEST (ProcessorPresetFiles, SavingOverAReadOnlyPresetFailsAndKeepsItsBytes)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+    const auto target = processor.getPresetFolder().getChildFile ("Guarded.vypreset");
+    ASSERT_TRUE (processor.saveUserPresetFile (target, "Guarded", "User"));
+
+    juce::MemoryBlock oldBytes;
+    target.loadFileAsData (oldBytes);
+    ASSERT_TRUE (target.setReadOnly (true));
+
+    // The user protected the file: Save under its name, or under another name into the same file, is a failed save.
+    processor.selectPresetByIndex (30);
+    processor.setFloatParameter ("tone", 0.9f);
+    const Snapshot before (processor);
+
+    EXPECT_FALSE (processor.saveUserPresetFile (target, "Guarded", "User"));
+    EXPECT_FALSE (processor.saveUserPresetFile (target, "Another Name", "Dark Space"));
+    before.expectUnchanged (processor);
+
+    juce::MemoryBlock bytes;
+    target.loadFileAsData (bytes);
+    EXPECT_EQ (bytes, oldBytes);
+    EXPECT_EQ (processor.getPresetFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    // Writable again, the same save goes through.
+    ASSERT_TRUE (target.setReadOnly (false));
+    EXPECT_TRUE (processor.saveUserPresetFile (target, "Guarded", "User"));
+    EXPECT_EQ (processor.getCurrentPresetIndex(), 64);
+}
+
 TEST (ProcessorPresetFiles, FavouritesFollowTheCurrentPresetAndItsKind)
 {
     const TemporaryHome home;

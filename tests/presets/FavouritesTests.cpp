@@ -199,4 +199,11 @@ TEST (Favourites, AFailedWriteKeepsTheOldFile)
 
     EXPECT_EQ (file.loadFileAsString(), "F:Old");
     EXPECT_FALSE (Favourites::save (juce::File(), many));
+
+    // A favourites file the user made read-only is left as it is, like a read-only preset.
+    ASSERT_TRUE (file.setReadOnly (true));
+    EXPECT_FALSE (Favourites::writeToggle (file, "F:New", true));
+    EXPECT_FALSE (Favourites::save (file, many));
+    file.setReadOnly (false);
+    EXPECT_EQ (file.loadFileAsString(), "F:Old");
 }

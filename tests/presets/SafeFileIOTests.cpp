@@ -93,19 +93,31 @@ TEST (SafeFileIO, ALinkStaysALinkAndAReplacedFileKeepsItsPermissions)
     EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 
-    // A file the user made read-only, or private, is replaced with the same permissions.
-    for (const mode_t mode : { (mode_t) 0444, (mode_t) 0600, (mode_t) 0640 })
+    // A private file is replaced with the same permissions; one its owner may not write is not replaced at all,
+    // even by root and through a folder that allows it.
+    const struct { mode_t mode; bool replaced; } cases[] = {
+        { 0600, true }, { 0640, true }, { 0200, true }, { 0444, false }, { 0464, false }, { 0400, false },
+    };
+
+    for (const auto& c : cases)
     {
         const auto file = scratch.write ("Preset.vypreset", "old");
-        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), mode), 0);
-        ASSERT_TRUE (SafeFileIO::replaceFileContent (file, "new", 3));
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), c.mode), 0);
+        EXPECT_EQ (SafeFileIO::replaceFileContent (file, "new", 3), c.replaced) << std::oct << c.mode;
 
         struct stat info {};
         ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
-        EXPECT_EQ (info.st_mode & 07777, mode);
-        EXPECT_EQ (file.loadFileAsString(), "new");
+        EXPECT_EQ (info.st_mode & 07777, c.mode);
+        ::chmod (file.getFullPathName().toRawUTF8(), 0600);
+        EXPECT_EQ (file.loadFileAsString(), c.replaced ? "new" : "old") << std::oct << c.mode;
         file.deleteFile();
     }
+
+    // Through a link, the protection of the file it leads to counts.
+    target.setReadOnly (true);
+    EXPECT_FALSE (SafeFileIO::replaceFileContent (absolute, "x", 1));
+    target.setReadOnly (false);
+    EXPECT_EQ (target.loadFileAsString(), "through Relative.txt");
 
     // A loop of links leads nowhere to write.
     const auto loop = scratch.get().getChildFile ("Loop.txt");
