@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <optional>
+
 // One state format on every platform: a project saved with the Linux build and opened with the Windows build (or
 // the other way round) brings back the same sound. test.sh runs this program's Linux and Windows builds one after
 // the other on one exchange folder (VEYLITH_EXCHANGE_DIR); each run leaves there the state it saves for a fixed
@@ -23,9 +26,10 @@ namespace
         return juce::File (path);
     }
 
-    /** A sound of its own, saved through the host: a factory preset, then host parameters set to values whose
-        text needs every digit. Noise and sparkle are silenced: the engine seeds them from the clock at every
-        restore, so only without them do two restores of one block render the same samples. */
+    /** A sound of its own, saved through the host: a factory preset given the ladder filter and the echo in its
+        record, then host parameters set to values whose text needs every digit. Noise and sparkle are silenced:
+        the engine seeds them from the clock at every restore, so only without them do two restores of one block
+        render the same samples. */
     juce::MemoryBlock saveTheSound()
     {
         auto plugin = PluginHost::load();
@@ -41,8 +45,12 @@ namespace
         if (xml == nullptr || xml->getChildByName ("VEYLITH_PRESET") == nullptr)
             return {};
 
-        xml->getChildByName ("VEYLITH_PRESET")->setAttribute ("whiteNoiseMix", 0);
-        xml->getChildByName ("VEYLITH_PRESET")->setAttribute ("pinkNoiseMix", 0);
+        auto* sound = xml->getChildByName ("VEYLITH_PRESET");
+        sound->setAttribute ("whiteNoiseMix", 0);
+        sound->setAttribute ("pinkNoiseMix", 0);
+        sound->setAttribute ("filterModel", 1);
+        sound->setAttribute ("delayEnabled", 1);
+        sound->setAttribute ("delayMix", 0.3);
 
         for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
             if (param->getStringAttribute ("id") == "sparkleAmount")
@@ -202,7 +210,7 @@ TEST (CrossPlatform, AStateSavedOnOnePlatformRestoresTheSameSoundOnTheOther)
                   << "sample difference " << d.largest << " (peak " << d.peak << "), difference level "
                   << juce::Decibels::gainToDecibels ((float) d.rms, -300.0f) << " dB" << std::endl;
 
-        // Measured under Wine: a largest difference 2.5e-6 of the peak and a difference level of -117 dB. A sound
+        // Measured under Wine: a largest difference 3.6e-6 of the peak and a difference level of -113 dB. A sound
         // restored wrong (one setting or one parameter off) differs by tens of dB more.
         ASSERT_GT (d.peak, 0.0f);
         EXPECT_LE (d.largest, 1.0e-4f * d.peak);
