@@ -128,7 +128,7 @@ std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& 
 
 bool UserPresetFolder::writePresetFile (const PresetRecord& record, const juce::File& target)
 {
-    const auto xml = presetToValueTree (record).createXml();
+    const auto xml = presetToXml (record);
 
     if (xml == nullptr)
         return false;
