@@ -104,7 +104,11 @@ TEST (ProcessorPresetFiles, ANameThatXmlCannotCarryIsSavedAsTheNameItReadsBackAs
     EXPECT_TRUE (written->name.startsWith (juce::String::fromUTF8 ("Bell\xef\xbf\xbdPad \xef\xbf\xbd")));
     EXPECT_EQ (written->category, juce::String::fromUTF8 ("Cat\xef\xbf\xbd"));
 
-    // A file whose name attribute is empty is listed under its file name, cleaned the same way.
+    // A file whose name attribute is empty is listed under its file name, cleaned the same way. Windows allows no
+    // control characters in file names, so there is no such file to list.
+    if (TestPlatform::isWindows)
+        return;
+
     const auto unnamed = folder.getChildFile (juce::String::fromUTF8 ("Tab\x01Name.vypreset"));
     unnamed.replaceWithText ("<VEYLITH_PRESET name=\"\"/>");
     EXPECT_EQ (UserPresetFolder::readPresetFile (unnamed)->name, juce::String::fromUTF8 ("Tab\xef\xbf\xbdName"));
@@ -139,7 +143,9 @@ TEST (ProcessorPresetFiles, HostileFilesInTheFolderDoNotStopTheProcessor)
     folder.getChildFile ("bomb.vypreset").replaceWithText (HostileXml::entityBomb ("VEYLITH_PRESET", "name"));
     folder.getChildFile ("deep.vypreset").replaceWithText (HostileXml::deepNesting());
     folder.getChildFile ("..vypreset").replaceWithText ("<VEYLITH_PRESET name=\"../../escape\"/>");
-    folder.getChildFile ("line\nbreak.vypreset").replaceWithText ("<VEYLITH_PRESET name=\"X&#10;F:Cloud Memory\"/>");
+    // Windows allows no line break in a file name; the one in the preset's name is what matters.
+    folder.getChildFile (TestPlatform::isWindows ? "line break.vypreset" : "line\nbreak.vypreset")
+        .replaceWithText ("<VEYLITH_PRESET name=\"X&#10;F:Cloud Memory\"/>");
 
    #if ! JUCE_WINDOWS
     juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("zero.vypreset"), false);
