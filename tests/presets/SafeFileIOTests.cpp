@@ -80,7 +80,15 @@ TEST (SafeFileIO, AFailedWriteKeepsTheOldFileWhole)
     const juce::String longText = juce::String::repeatedString ("x", 5000);
 
    #if JUCE_WINDOWS
-    // Windows has no per-process limit that fails a write part-way, so a full disk is tried on Linux alone.
+    // Windows has no per-process limit that fails a write part-way, so a full disk is tried on Linux alone; here a
+    // program that holds the file open without letting it be replaced makes the last step fail.
+    {
+        const auto holder = ::CreateFileW (target.getFullPathName().toWideCharPointer(), GENERIC_READ, FILE_SHARE_READ,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE (holder, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE (SafeFileIO::replaceFileContent (target, longText.toRawUTF8(), (size_t) longText.length()));
+        ::CloseHandle (holder);
+    }
    #else
     {
         const FileSizeLimit diskFullAfter (100);
