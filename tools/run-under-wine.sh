@@ -7,10 +7,17 @@ export WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "$0")/.." && pwd)/build/wine}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"   # no Mono or Gecko installer dialogs
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# Programs started side by side (ctest, test discovery) wait for the one that makes the prefix.
+if [ ! -f "$WINEPREFIX/.made" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/.made" ]; then
+            wineboot -i >/dev/null 2>&1
+            wineserver -w
+            touch "$WINEPREFIX/.made"
+        fi
+    ) 9>"$WINEPREFIX/.making"
 fi
 
 exec wine "$@"
