@@ -29,6 +29,7 @@ fi
 # Windows: the unit suite cross-built with MinGW-w64, as the Windows bundle is, and run under Wine without a
 # display, each test in its own Wine process (tools/run-under-wine.sh, prefix build/wine).
 bash tools/build-windows-libs.sh
+tools/run-under-wine.sh --version   # makes Wine's prefix before the build's test discovery, which has a time limit
 configure_and_build build/windows-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=tools/WindowsToolchain.cmake
 ctest --test-dir build/windows-test --output-on-failure --parallel "$jobs" --label-regex unit
 
