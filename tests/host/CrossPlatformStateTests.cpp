@@ -210,7 +210,7 @@ TEST (CrossPlatform, AStateSavedOnOnePlatformRestoresTheSameSoundOnTheOther)
                   << "sample difference " << d.largest << " (peak " << d.peak << "), difference level "
                   << juce::Decibels::gainToDecibels ((float) d.rms, -300.0f) << " dB" << std::endl;
 
-        // Measured under Wine: a largest difference 3.6e-6 of the peak and a difference level of -113 dB. A sound
+        // Measured under Wine: a largest difference 3.3e-6 of the peak and a difference level of -114 dB. A sound
         // restored wrong (one setting or one parameter off) differs by tens of dB more.
         ASSERT_GT (d.peak, 0.0f);
         EXPECT_LE (d.largest, 1.0e-4f * d.peak);
