@@ -1,4 +1,3 @@
-#include "ParameterLayout.h"
 #include "StateBlock.h"
 #include "StateBlockFraming.h"
 #include "StoredNumbers.h"
