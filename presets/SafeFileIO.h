@@ -40,9 +40,10 @@ namespace SafeFileIO
     juce::File followLinks (const juce::File& file);
 
     /** An exclusive lock on a folder, held while the object lives, which every lock on the same folder waits for:
-        in other processes and in this one alike. An OS lock that ends with its holder, never a marker file a
-        crash could leave behind: on the folder itself on Linux; on Windows, which locks no folders, on a hidden
-        lock file in it that stays there. */
+        in other processes and in this one alike. An OS lock that the system releases when its holder ends, even
+        by a crash, so nothing stale is ever left locked: on the folder itself on Linux (nothing is created); on
+        Windows, which locks no folders, on a hidden lock file in it, made once and left there (its presence
+        means nothing). */
     class FolderLock
     {
     public:

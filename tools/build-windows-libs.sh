@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the static libraries the Windows build links that Debian ships for Linux only: libjpeg and libpng (JUCE's
-# image loaders use the system's copies), GoogleTest and Google Benchmark, all from Debian's own sources with the
-# MinGW-w64 toolchain, into build/windows-libs/prefix. A library already in the prefix is not built again.
+# image loaders use the system's copies), GoogleTest and Google Benchmark, and the maths functions of musl's C
+# library, all from Debian's own sources with the MinGW-w64 toolchain, into build/windows-libs/prefix. A library
+# already in the prefix is not built again.
 # Usage: bash tools/build-windows-libs.sh (from the project folder; build.sh and test.sh call it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -93,4 +94,38 @@ if [ ! -f "$prefix/lib/libbenchmark.a" ]; then
     cmake_install "$source" benchmark -DBENCHMARK_ENABLE_TESTING=OFF \
         -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF \
         -DBUILD_SHARED_LIBS=OFF -DGIT_VERSION="${source##*-}"   # Debian's source reads no version from git
+fi
+
+# MinGW-w64's own sin, exp, pow and the rest run on the x87 unit, about ten times slower than glibc's, which made
+# the Windows render up to a third slower than the Linux one. musl's are plain C, and its exp, exp2, log, log2 and
+# pow (and their float forms) are the same code as glibc's, so they give glibc's bits too. The module links them
+# in place of MinGW-w64's.
+if [ ! -f "$prefix/lib/libmuslmath.a" ]; then
+    echo "Building musl's maths functions for Windows"
+    source=$(source_of musl)
+    objects="$root/build/muslmath"
+    rm -rf "$objects"
+    mkdir -p "$objects/include"
+    # The few definitions of musl's own build that its maths sources use.
+    printf '%s\n' '#define __LITTLE_ENDIAN 1234' '#define __BIG_ENDIAN 4321' '#define __BYTE_ORDER __LITTLE_ENDIAN' \
+        >"$objects/include/endian.h"
+    printf '%s\n' '#define hidden' \
+        '#define weak_alias(old, new) extern __typeof (old) new __attribute__ ((__weak__, __alias__ (#old)))' \
+        >"$objects/include/features.h"
+    cp "$source/arch/generic/fp_arch.h" "$objects/include/"
+
+    for name in sin cos sincos tan __sin __cos __tan __rem_pio2 __rem_pio2_large \
+                sinf cosf sincosf tanf __sindf __cosdf __tandf __rem_pio2f \
+                exp exp_data exp2 log log_data log2 log2_data pow pow_data \
+                expf exp2f exp2f_data logf logf_data log2f log2f_data powf powf_data \
+                __math_oflow __math_uflow __math_xflow __math_invalid __math_divzero \
+                __math_oflowf __math_uflowf __math_xflowf __math_invalidf __math_divzerof; do
+        # musl's own flags for these sources, and no fused multiply-adds, as in glibc's plain x86-64 build.
+        x86_64-w64-mingw32-gcc-posix -c -O2 -std=c99 -D_USE_MATH_DEFINES -fexcess-precision=standard -frounding-math \
+            -ffp-contract=off -fno-builtin -I"$objects/include" -I"$source/src/internal" \
+            -include "$objects/include/features.h" "$source/src/math/$name.c" -o "$objects/$name.o" \
+            || { echo "musl's $name.c did not compile for Windows" >&2; exit 1; }
+    done
+
+    x86_64-w64-mingw32-ar rcs "$prefix/lib/libmuslmath.a" "$objects"/*.o
 fi
