@@ -150,9 +150,11 @@ public:
 
     static juce::File pointHomeAtFreshFolder()
     {
-        // The process id keeps test processes that ctest runs side by side from picking the same folder.
+        // The process id keeps test processes that ctest runs side by side from picking the same folder; the user's
+        // name, as many users' names are, is no plain ASCII word, so every path the processor builds carries one.
         auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("veylith-home-" + juce::String (TestPlatform::processId()), {}, false);
+                        .getNonexistentChildFile ("veylith-home-" + juce::String (TestPlatform::processId())
+                                                      + juce::String::fromUTF8 (" J\xc3\xb6rg \xe6\xbc\xa2"), {}, false);
         home.createDirectory();
 
        #if JUCE_WINDOWS

@@ -1,4 +1,3 @@
-#include "ParameterLayout.h"
 #include "StateBlock.h"
 #include "StateBlockFraming.h"
 #include "StoredNumbers.h"
@@ -169,7 +168,10 @@ TEST (StoredNumbers, EveryValueAStateBlockMayHoldComesBackAsTheSameFloatAndTheSa
         for (int i = 0; i < count; ++i)
         {
             const auto value = values[start + (size_t) i];
-            const auto restored = (double) contents->parameters.getChild (i).getProperty ("value");
+            // A number already, so that the parameter state never reads text through the C library.
+            const auto& stored = contents->parameters.getChild (i).getProperty ("value");
+            ASSERT_TRUE (stored.isDouble());
+            const auto restored = (double) stored;
             const auto text = storedNumberText (value);
 
             ASSERT_PRED2 (sameBits, (float) restored, value) << text;
