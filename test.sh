@@ -26,6 +26,28 @@ if $quick; then
     exit 0
 fi
 
+# Windows: the unit suite cross-built with MinGW-w64, as the Windows bundle is, and run under Wine without a
+# display, each test in its own Wine process (tools/run-under-wine.sh, prefix build/wine).
+bash tools/build-windows-libs.sh
+tools/run-under-wine.sh --version   # makes Wine's prefix before the build's test discovery, which has a time limit
+configure_and_build build/windows-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=tools/WindowsToolchain.cmake
+ctest --test-dir build/windows-test --output-on-failure --parallel "$jobs" --label-regex unit
+
+# Windows host-level tests: the Windows bundle loaded through JUCE's VST3 hosting cross-built for Windows, run under
+# Wine, each on a virtual display of its own (JUCE's message loop on Windows needs a window), the editor included.
+# A state saved for a fixed sound and the render of fixed notes after restoring it go through one folder from the
+# Linux build to the Windows one and back: each build restores the other's block byte for byte and plays the same
+# samples, within what the two platforms' maths libraries move. Wine sees this machine's root as drive Z:.
+exchange="$PWD/build/state-exchange"
+rm -rf "$exchange"
+mkdir -p "$exchange"
+cross_platform=(--output-on-failure --verbose --tests-regex '^CrossPlatform\.')
+VEYLITH_EXCHANGE_DIR="$exchange" ctest --test-dir build/test "${cross_platform[@]}"
+VEYLITH_EXCHANGE_DIR="Z:$exchange" ctest --test-dir build/windows-test "${cross_platform[@]}"
+VEYLITH_EXCHANGE_DIR="$exchange" ctest --test-dir build/test "${cross_platform[@]}"
+ctest --test-dir build/windows-test --output-on-failure --label-regex host --exclude-regex '^CrossPlatform\.'
+ctest --test-dir build/windows-test --output-on-failure --verbose --label-regex window
+
 # Sanitizer builds compile JUCE's modules with the same instrumentation, so every report comes from code that
 # is fully instrumented. They build the unit test executable, and the AddressSanitizer build also the bundle with
 # the host program that loads it.

@@ -8,6 +8,15 @@ void VeylithAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (presetLock);
     auto state = parameterState.copyState();   // flushes the parameter values under the state's lock
+
+    // A parameter that a restored block left out goes back to its default, but JUCE writes a value into its new
+    // element only when the value changes: one at its default already would be saved without any, and a block
+    // restored from that save would save other bytes.
+    for (auto parameter : state)
+        if (! parameter.hasProperty ("value"))
+            if (auto* value = parameterState.getRawParameterValue (parameter.getProperty ("id").toString()))
+                parameter.setProperty ("value", value->load(), nullptr);
+
     StateBlock::addPresetState (state, currentPresetIndex, currentPresetIsFactory, captureCurrentPreset());
     StateBlock::write (state, destData);
 }

@@ -1,5 +1,6 @@
 #include "PresetXml.h"
 #include "PresetCategories.h"
+#include "StoredNumbers.h"
 
 #include <cmath>
 #include <limits>
@@ -78,11 +79,11 @@ namespace
 
     float readFloat (const juce::var& value) noexcept
     {
-        if (value.isString())                  return narrowToFloat (value.toString().getDoubleValue());
+        if (value.isString())                  return narrowToFloat (readStoredNumber (value.toString()));
         if (value.isDouble())                  return narrowToFloat ((double) value);
         if (value.isInt() || value.isInt64())  return (float) (juce::int64) value;
         if (value.isBool())                    return (bool) value ? 1.0f : 0.0f;
-        return narrowToFloat (value.toString().getDoubleValue());
+        return narrowToFloat (readStoredNumber (value.toString()));
     }
 
     // The characters of XML 1.0; JUCE writes any other as a character reference that no reader accepts.
@@ -139,8 +140,7 @@ juce::ValueTree presetToValueTree (const PresetRecord& record)
         if constexpr (std::is_same_v<Field, juce::String>)
             tree.setProperty (property, field, nullptr);
         else if constexpr (std::is_same_v<Field, float>)
-            // JUCE's double-to-text step is undefined for a NaN; write the text it gives on this platform instead.
-            tree.setProperty (property, std::isnan (field) ? juce::var ("nan") : juce::var ((double) field), nullptr);
+            tree.setProperty (property, (double) field, nullptr);   // a NaN too: the stored form writes it "nan"
         else if constexpr (std::is_same_v<Field, juce::int64>)
             tree.setProperty (property, juce::String (field), nullptr);
         else
@@ -148,6 +148,11 @@ juce::ValueTree presetToValueTree (const PresetRecord& record)
     });
 
     return tree;
+}
+
+std::unique_ptr<juce::XmlElement> presetToXml (const PresetRecord& record)
+{
+    return createStoredXml (presetToValueTree (record));
 }
 
 namespace

@@ -23,6 +23,10 @@ juce::String cleanPresetText (const juce::String& text);
     stands (not sanitised): floats as doubles, so the XML text is JUCE's double form of the exact float. */
 juce::ValueTree presetToValueTree (const PresetRecord& record);
 
+/** The record's element as every writer of our formats stores it: presetToValueTree with its numbers in the
+    stored text form (createStoredXml), the same bytes on every platform. */
+std::unique_ptr<juce::XmlElement> presetToXml (const PresetRecord& record);
+
 /** A sanitised record from a tree, whatever its type. Absent properties keep the fresh record's defaults,
     except that an absent category reads as "User"; infinite and breathe are never read; unknown properties
     are ignored. Whole numbers saturate at the ends of their range instead of wrapping; the name and category

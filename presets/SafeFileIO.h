@@ -2,14 +2,21 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <optional>
 
-/*  Whole-file reads and writes for everything the plug-in keeps on disk (preset files, the favourites list).
+/*  Whole-file reads and writes for everything the plug-in keeps on disk (preset files, the favourites list),
+    with the same guarantees on Windows and Linux.
 
     Reads never trust the file system: only regular files are opened (a pipe would block, a device may never
     end) and never more than a limit is read. Writes go to a temporary file beside the target that replaces
-    the target only after every byte is known to be written, so a failed write leaves the old file whole; what
-    the user set up around the file (a link to it, its permissions) stays as it was. */
+    the target in one atomic step only after every byte is known to be on disk, so a failed write leaves the
+    old file whole; what the user set up around the file stays as it was: a link to it stays a link, a replaced
+    file keeps its permissions (its mode on Linux, its attributes on Windows), and a file its owner may not write
+    (mode without the owner's write bit, or the read-only attribute) is not replaced at all.
+
+    What differs between the platforms is in native/SafeFileIO_linux.cpp and native/SafeFileIO_windows.cpp, one
+    of which the build compiles; everything else is in SafeFileIO.cpp. */
 namespace SafeFileIO
 {
     /** Decodes UTF-8 bytes (a UTF-8 or UTF-16 byte-order mark is honoured) without reading past the end,
@@ -24,8 +31,8 @@ namespace SafeFileIO
 
     /** Replaces the target's content with the bytes, through a hidden temporary file in the same folder that
         no other process or attempt shares. A symbolic link stays a link: the file it leads to is replaced, from
-        a temporary file beside that file. A replaced file keeps its permission bits.
-        Returns false, with the old file untouched and no temporary file left, when any step fails. */
+        a temporary file beside that file. Returns false, with the old file untouched and no temporary file left,
+        when the file is write-protected or any step fails. */
     bool replaceFileContent (const juce::File& target, const void* data, size_t numBytes);
 
     /** The file a path leads to once every symbolic link on its last part is followed; the path itself when it
@@ -33,7 +40,10 @@ namespace SafeFileIO
     juce::File followLinks (const juce::File& file);
 
     /** An exclusive lock on a folder, held while the object lives, which every lock on the same folder waits for:
-        in other processes and in this one alike (an OS lock on the folder itself, so nothing is created). */
+        in other processes and in this one alike. An OS lock that the system releases when its holder ends, even
+        by a crash, so nothing stale is ever left locked: on the folder itself on Linux (nothing is created); on
+        Windows, which locks no folders, on a hidden lock file in it, made once and left there (its presence
+        means nothing). */
     class FolderLock
     {
     public:
@@ -41,10 +51,13 @@ namespace SafeFileIO
         FolderLock (const juce::File& folder, int timeoutMilliseconds);
         ~FolderLock();
 
-        bool isLocked() const noexcept   { return handle >= 0; }
+        bool isLocked() const noexcept;
+
+        /** Windows' lock file in the folder, created on first use. */
+        static constexpr const char* windowsLockFileName = ".folder-lock";
 
     private:
-        int handle = -1;
+        std::intptr_t handle;
 
         JUCE_DECLARE_NON_COPYABLE (FolderLock)
     };
@@ -52,5 +65,33 @@ namespace SafeFileIO
     inline bool replaceFileContent (const juce::File& target, const juce::MemoryBlock& bytes)
     {
         return replaceFileContent (target, bytes.getData(), bytes.getSize());
+    }
+
+    /** The steps each platform's file provides to the shared code, and the temporary file's name they share;
+        nothing else calls them. */
+    namespace Native
+    {
+        /** True when the existing file's owner may not write it; false for a missing file. */
+        bool isWriteProtected (const juce::File& file);
+
+        /** Writes the bytes into a new hidden temporary file beside the destination (a resolved, unprotected
+            path in an existing folder), gives it the destination's permissions, makes it durable and moves it
+            over the destination in one step; on any failure removes it and returns false. */
+        bool replaceThroughTemporaryFile (const juce::File& destination, const void* data, size_t numBytes);
+
+        /** The temporary file's name: hidden on Linux and without the target's extension, so one left by a
+            crash is never listed; the process and a count keep concurrent attempts apart. */
+        juce::File temporaryFileFor (const juce::File& destination, int processId);
+
+        enum class LockAttempt { locked, busy, failed };
+
+        constexpr std::intptr_t noLock = -1;
+
+        /** Opens what the lock of this folder is taken on; noLock when it cannot. */
+        std::intptr_t openLock (const juce::File& folder);
+        LockAttempt tryLock (std::intptr_t handle);
+
+        /** Closing releases the lock. */
+        void closeLock (std::intptr_t handle);
     }
 }

@@ -1,5 +1,6 @@
 #include "StateBlock.h"
 #include "PresetXml.h"
+#include "StoredNumbers.h"
 #include "UntrustedXml.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -94,7 +95,7 @@ namespace
             parameter.setProperty (idProperty, id, nullptr);
 
             if (child.hasProperty (valueProperty))
-                if (const auto value = child.getProperty (valueProperty).toString().getDoubleValue(); std::isfinite (value))
+                if (const auto value = readStoredNumber (child.getProperty (valueProperty).toString()); std::isfinite (value))
                     parameter.setProperty (valueProperty, value, nullptr);
 
             kept.appendChild (parameter, nullptr);
@@ -118,7 +119,7 @@ void StateBlock::addPresetState (juce::ValueTree& parameters, int presetIndex, b
 void StateBlock::write (const juce::ValueTree& parameters, juce::MemoryBlock& destination)
 {
     // JUCE's binary XML form is exactly this block: magic, length, one-line text, zero byte.
-    if (const auto xml = parameters.createXml())
+    if (const auto xml = createStoredXml (parameters))
         juce::AudioProcessor::copyXmlToBinary (*xml, destination);
 }
 

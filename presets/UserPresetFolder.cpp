@@ -12,7 +12,8 @@ namespace
 {
     /*  JUCE builds the path on an empty file when the system names no application-data folder, which would
         put the presets at the file-system root. A folder that exists, or one that can be made inside an
-        existing home folder (a fresh account has no ~/.config yet), is usable; anything else is not. */
+        existing folder other than a file-system or drive root (a fresh Linux account has no ~/.config yet;
+        Windows names no roaming folder that does not exist), is usable; anything else is not. */
     bool isUsableApplicationDataFolder (const juce::File& folder)
     {
         if (folder.getFullPathName().isEmpty())
@@ -127,7 +128,7 @@ std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& 
 
 bool UserPresetFolder::writePresetFile (const PresetRecord& record, const juce::File& target)
 {
-    const auto xml = presetToValueTree (record).createXml();
+    const auto xml = presetToXml (record);
 
     if (xml == nullptr)
         return false;

@@ -16,7 +16,8 @@ int main (int argc, char** argv)
 
     // JUCE installs its X error handlers only in a standalone application; without them a virtual display
     // with no window manager ends the process on its first harmless X error. Xlib keeps one handler per
-    // process, so this also covers the copy of JUCE inside a loaded plug-in.
+    // process, so this also covers the copy of JUCE inside a loaded plug-in. On Windows it makes the host the
+    // standalone application a DAW is there too.
     juce::JUCEApplicationBase::createInstance = &noApplication;
 
     ::testing::InitGoogleTest (&argc, argv);

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "SafeFileIO.h"
+#include "TestSupport.h"
+
 #include <juce_core/juce_core.h>
 
-#include <csignal>
 #include <functional>
 #include <optional>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#if ! JUCE_WINDOWS
+ #include <csignal>
+ #include <grp.h>
+ #include <pwd.h>
+ #include <sys/resource.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
 
 /** A fresh folder in the temporary directory, removed with everything in it when the object goes. */
 class ScratchFolder
@@ -27,13 +33,15 @@ public:
         return file;
     }
 
-    /** Every name in the folder, hidden ones included, sorted. */
+    /** Every name in the folder, hidden ones included, sorted; not the lock file that Windows keeps for the
+        folder's lock, which belongs to the folder rather than to anything written into it. */
     juce::StringArray listNames() const
     {
         juce::StringArray names;
 
         for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-            names.add (f.getFileName());
+            if (! (TestPlatform::isWindows && f.getFileName() == SafeFileIO::FolderLock::windowsLockFileName))
+                names.add (f.getFileName());
 
         names.sort (false);
         return names;
@@ -42,8 +50,11 @@ public:
 private:
     // The process id keeps test processes that run side by side apart.
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("veylith-scratch-" + juce::String ((int) getpid()), {}, false) };
+                            .getNonexistentChildFile ("veylith-scratch-" + juce::String (TestPlatform::processId()), {}, false) };
 };
+
+// Process limits, other users and forked children are POSIX's: the tests that need them skip on Windows.
+#if ! JUCE_WINDOWS
 
 /*  Makes every file write beyond a few bytes fail part-way, as a full disk would, for as long as it lives.
     Unlike a read-only folder this also fails for root, which test machines often are. */
@@ -122,3 +133,4 @@ inline std::optional<bool> asUserWhoCannotWrite (const juce::File& folder, const
 
     return WIFEXITED (status) && WEXITSTATUS (status) == held;
 }
+#endif

@@ -111,7 +111,7 @@ namespace
                 record.name = "Bench Preset " + juce::String (i).paddedLeft ('0', 4);
 
                 juce::MemoryOutputStream text;
-                presetToValueTree (record).createXml()->writeTo (text);
+                presetToXml (record)->writeTo (text);
                 valid = text.toString();
                 write (record.name, valid);
             }
@@ -166,7 +166,7 @@ namespace
     {
         auto record = makeFactoryPresets()[7];
         juce::MemoryOutputStream text;
-        presetToValueTree (record).createXml()->writeTo (text);
+        presetToXml (record)->writeTo (text);
         const auto document = text.toString();
 
         for (auto _ : state)

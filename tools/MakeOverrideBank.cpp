@@ -80,7 +80,7 @@ int main (int argc, char** argv)
                               &record.sparkleAmount, &record.glowAmount })
             *amount = toThreeDecimals (*amount);
 
-        auto element = presetToValueTree (record).createXml();
+        auto element = presetToXml (record);
         element->setAttribute ("factoryIndex", edit.factoryIndex);
         element->setAttribute ("factoryName", record.name);
         element->setAttribute ("factoryCategory", record.category);

@@ -24,6 +24,7 @@
 #include "EvolveGenerator.h"
 #include "FactoryPresets.h"
 #include "InspireGenerator.h"
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -409,13 +410,8 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
-    // The processor reads and writes its user folder under HOME; keep the real one out of an audit.
-    const auto temporaryHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                   .getNonexistentChildFile ("veylith-audit-home", {}, false);
-    temporaryHome.createDirectory();
-    setenv ("HOME", temporaryHome.getFullPathName().toRawUTF8(), 1);
-    unsetenv ("XDG_CONFIG_HOME");
-    const juce::ScopeGuard removeHome { [&temporaryHome] { temporaryHome.deleteRecursively(); } };
+    // The processor reads and writes its user folder; keep the real one out of an audit.
+    const TemporaryHome temporaryHome;
 
     if (argc > 1 && juce::String (argv[1]) == "--generated")
         return auditGenerated (argc > 2 ? std::max (1, juce::String (argv[2]).getIntValue()) : 50);

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The one list of system packages the project needs. Sourced by build.sh and test.sh; installs only what is missing.
+# The one list of system packages the project needs, the Windows build's included (MinGW-w64, Wine, and dpkg-dev
+# for the Debian sources tools/build-windows-libs.sh builds). Sourced by build.sh and test.sh; installs only what
+# is missing.
 set -euo pipefail
 
 VEYLITH_PACKAGES=(
@@ -7,6 +9,7 @@ VEYLITH_PACKAGES=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth libx11-dev libxtst-dev
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev googletest
 )
 
 missing=()

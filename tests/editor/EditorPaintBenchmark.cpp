@@ -10,7 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#ifdef _WIN32
+ #define WIN32_LEAN_AND_MEAN
+ #define NOMINMAX
+ #include <windows.h>
+#else
+ #include <sys/resource.h>
+#endif
 
 namespace
 {
@@ -177,10 +183,21 @@ namespace
 {
     double processCpuSeconds()
     {
+       #ifdef _WIN32
+        FILETIME created, ended, kernel, user;
+        GetProcessTimes (GetCurrentProcess(), &created, &ended, &kernel, &user);
+        const auto seconds = [] (FILETIME t)   // in units of 100 ns
+        {
+            return (double) (((ULONGLONG) t.dwHighDateTime << 32) | t.dwLowDateTime) * 1e-7;
+        };
+
+        return seconds (user) + seconds (kernel);
+       #else
         rusage usage {};
         getrusage (RUSAGE_SELF, &usage);
         return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1e-6
              + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1e-6;
+       #endif
     }
 
     /** The editor in a real window with its animation running and nothing else happening, as a host shows

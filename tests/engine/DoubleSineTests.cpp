@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-/*  The vector sine against the C library's sin: within one unit in the last place wherever the reduction to a
-    quarter cycle serves, the library's own result beyond it, whatever the number of arguments and their place;
+/*  The vector sine against the correctly rounded sine: within one unit in the last place wherever the reduction to
+    a quarter cycle serves, the library's own result beyond it, whatever the number of arguments and their place;
     and the same bits from every vector kernel this CPU has as from the plain render's instance. */
 namespace
 {
@@ -33,6 +33,102 @@ namespace
     }
 
     constexpr double pi = 3.14159265358979323846;
+
+    /** A number as the unevaluated sum of two doubles, about 106 bits: enough to round a sine correctly, computed
+        here in plain double arithmetic because a C library's sine may be off by more than a unit (MinGW's is). */
+    struct DoubleDouble
+    {
+        double hi = 0.0, lo = 0.0;
+    };
+
+    DoubleDouble twoSum (double a, double b)
+    {
+        const auto sum = a + b;
+        const auto bPart = sum - a;
+        return { sum, (a - (sum - bPart)) + (b - bPart) };
+    }
+
+    DoubleDouble quickTwoSum (double a, double b)   // |a| >= |b|
+    {
+        const auto sum = a + b;
+        return { sum, b - (sum - a) };
+    }
+
+    DoubleDouble twoProduct (double a, double b)   // Dekker's: exact without a fused multiply-add
+    {
+        const auto split = [] (double x)
+        {
+            const auto scaled = 134217729.0 * x;   // 2^27 + 1
+            const auto high = scaled - (scaled - x);
+            return DoubleDouble { high, x - high };
+        };
+
+        const auto product = a * b;
+        const auto [aHigh, aLow] = split (a);
+        const auto [bHigh, bLow] = split (b);
+        return { product, ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow };
+    }
+
+    DoubleDouble operator+ (DoubleDouble a, double b)
+    {
+        const auto sum = twoSum (a.hi, b);
+        return quickTwoSum (sum.hi, sum.lo + a.lo);
+    }
+
+    DoubleDouble operator+ (DoubleDouble a, DoubleDouble b)
+    {
+        const auto high = twoSum (a.hi, b.hi);
+        const auto low = twoSum (a.lo, b.lo);
+        const auto partial = quickTwoSum (high.hi, high.lo + low.hi);
+        return quickTwoSum (partial.hi, partial.lo + low.lo);
+    }
+
+    DoubleDouble operator* (DoubleDouble a, DoubleDouble b)
+    {
+        const auto product = twoProduct (a.hi, b.hi);
+        return quickTwoSum (product.hi, product.lo + (a.hi * b.lo + a.lo * b.hi));
+    }
+
+    DoubleDouble operator/ (DoubleDouble a, double b)
+    {
+        const auto quotient = a.hi / b;
+        const auto back = twoProduct (quotient, b);
+        return quickTwoSum (quotient, (((a.hi - back.hi) - back.lo) + a.lo) / b);
+    }
+
+    DoubleDouble operator- (DoubleDouble a)   { return { -a.hi, -a.lo }; }
+
+    /** sin (r) or cos (r) for |r| up to about π/4, by the Taylor series until its terms fall below 2^-110. */
+    DoubleDouble taylorSeries (DoubleDouble r, bool cosine)
+    {
+        const auto square = r * r;
+        auto term = cosine ? DoubleDouble { 1.0 } : r;
+        auto sum = term;
+
+        for (int n = cosine ? 2 : 3; std::abs (term.hi) > 0x1p-110 * std::abs (sum.hi); n += 2)
+        {
+            term = -(term * square) / (double) (n * (n - 1));
+            sum = sum + term;
+        }
+
+        return sum;
+    }
+
+    /** sin x rounded to the nearest double, for |x| up to DoubleSine::largestReduced. The multiple of π/2 is taken
+        off in parts of 33 bits, whose products with the quadrant number are exact and whose differences from x,
+        wherever they cancel, are exact too (Sterbenz), so arguments next to a multiple keep their low bits. */
+    double correctlyRoundedSine (double x)
+    {
+        constexpr double halfPi[] = { 0x1.921fb544p+0, 0x1.0b4611a6p-34, 0x1.3198a2ep-69, 0x1.b839a252049c1p-104 };
+        const auto k = std::nearbyint (x * (2.0 / pi));
+
+        const auto nearest = x - k * halfPi[0];
+        const auto r = (twoSum (nearest, -k * halfPi[1]) + -k * halfPi[2]) + -k * halfPi[3];
+
+        const auto quadrant = ((long long) k % 4 + 4) % 4;
+        const auto value = taylorSeries (r, quadrant % 2 == 1);
+        return (quadrant >= 2 ? -value : value).hi;
+    }
 
     /** The doubles in order as whole numbers, so that neighbours differ by one (−0 and +0 alike). */
     std::int64_t orderOf (double x)
@@ -70,7 +166,7 @@ namespace
     }
 }
 
-TEST (DoubleSine, StaysWithinOneUnitOfTheLibrarySineAcrossTheReducedRange)
+TEST (DoubleSine, StaysWithinOneUnitOfTheCorrectlyRoundedSineAcrossTheReducedRange)
 {
     std::vector<double> arguments;
 
@@ -88,6 +184,11 @@ TEST (DoubleSine, StaysWithinOneUnitOfTheLibrarySineAcrossTheReducedRange)
     addSweep (arguments, -30.0, 30.0, 20000);
     addSweep (arguments, -DoubleSine::largestReduced, DoubleSine::largestReduced, 20000);
 
+    std::vector<double> reference;
+
+    for (const double x : arguments)
+        reference.push_back (correctlyRoundedSine (x));
+
     std::vector<double> plain (arguments.size());
     DoubleSine::sines (arguments.data(), plain.data(), (int) arguments.size());
 
@@ -99,19 +200,19 @@ TEST (DoubleSine, StaysWithinOneUnitOfTheLibrarySineAcrossTheReducedRange)
 
         for (size_t i = 0; i < arguments.size(); ++i)
         {
-            const auto apart = unitsApart (sines[i], std::sin (arguments[i]));
+            const auto apart = unitsApart (sines[i], reference[i]);
             sameBits += apart == 0 ? 1 : 0;
             otherBits += orderOf (sines[i]) != orderOf (plain[i]) ? 1 : 0;
 
             if (apart > 1 && ++misses <= 10)
-                ADD_FAILURE() << name << ": sin " << arguments[i] << " gave " << sines[i] << ", the library gives " << std::sin (arguments[i]);
+                ADD_FAILURE() << name << ": sin " << arguments[i] << " gave " << sines[i] << ", correctly rounded " << reference[i];
         }
 
         EXPECT_EQ (misses, 0) << name << ", of " << arguments.size();
         EXPECT_EQ (otherBits, 0) << name << ", of " << arguments.size() << " against the plain render's";
 
         // Each unit apart is a chance for a sum of sines to round to another float: the parts of the reduced
-        // argument below its last bit, and the rounding of 1 − r²/2, keep most sines to the library's bits.
+        // argument below its last bit, and the rounding of 1 − r²/2, keep most sines to the correctly rounded bits.
         EXPECT_GT (sameBits, 0.95 * (double) arguments.size()) << name;
     }
 }

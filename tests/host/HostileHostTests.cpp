@@ -1,3 +1,4 @@
+#include "HostPlatform.h"
 #include "PluginHost.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
@@ -198,15 +199,12 @@ namespace
     public:
         SdkHost()
         {
-            const auto module = PluginHost::getBundle().getChildFile ("Contents/x86_64-linux/Veylith.so");
-
-            if (! library.open (module.getFullPathName()))
+            if (! library.open (HostPlatform::moduleOf (PluginHost::getBundle()).getFullPathName()))
                 return;
 
-            auto* entry = reinterpret_cast<bool (*) (void*)> (library.getFunction ("ModuleEntry"));
             auto* getFactory = reinterpret_cast<IPluginFactory* (*)()> (library.getFunction ("GetPluginFactory"));
 
-            if (entry == nullptr || getFactory == nullptr || ! entry (library.getNativeHandle()))
+            if (getFactory == nullptr || ! HostPlatform::enterModule (library))
                 return;
 
             entered = true;
@@ -266,8 +264,7 @@ namespace
                 factory->release();
 
             if (entered)
-                if (auto* exit = reinterpret_cast<bool (*)()> (library.getFunction ("ModuleExit")))
-                    exit();
+                HostPlatform::exitModule (library);
         }
 
         bool isReady() const noexcept   { return controllerPoint != nullptr && componentPoint != nullptr; }
@@ -352,9 +349,9 @@ TEST (HostileHost, RestoringAStateReportsTheNewParameterValuesOnlyAfterTheHostsC
 
     EXPECT_FALSE (handler.arrivedInsideTheCall);
 
-    // The report still comes, from the plug-in's message thread, with the same flag as before.
-    for (int waited = 0; (handler.receivedFlags & Vst::kParamValuesChanged) == 0 && waited < 5000; waited += 5)
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    // The report still comes, from the plug-in's message thread (on Windows the host's, whose loop runs meanwhile),
+    // with the same flag as before.
+    PluginHost::runMessagesUntil ([&] { return (handler.receivedFlags & Vst::kParamValuesChanged) != 0; });
 
     EXPECT_EQ (handler.receivedFlags.load(), (int32) Vst::kParamValuesChanged);
 

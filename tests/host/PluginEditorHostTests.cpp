@@ -1,51 +1,22 @@
+#include "DisplayProbe.h"
+#include "HostPlatform.h"
 #include "PluginHost.h"
 #include "TestSupport.h"
-#include "XDisplayProbe.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
-
-namespace juce
-{
-    // One step of JUCE's own message loop. Blocking, it waits in poll() for the next event as a DAW's idle loop
-    // does, where MessageManager::runDispatchLoopUntil would wake every millisecond and inflate what we measure.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
     //==============================================================================
-    // The host's message loop: the plug-in's timers, repaints and X events all arrive through it.
-
-    /** Runs the message loop until `done` holds or `timeoutMs` has passed; false on time-out. */
-    bool pumpUntil (const std::function<bool()>& done, double timeoutMs = 5000.0)
-    {
-        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-        for (;;)
-        {
-            for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
-
-            if (done())
-                return true;
-
-            if (juce::Time::getMillisecondCounterHiRes() >= end)
-                return false;
-
-            juce::Thread::sleep (2);
-        }
-    }
+    // The host's message loop: the plug-in's timers, repaints and window events all arrive through it.
 
     /** Runs the message loop for `ms`, asleep between events. */
     void runMessageLoopFor (int ms)
@@ -272,7 +243,7 @@ namespace
 
         bool isOpen() const   { return window != nullptr && window->nativeWindow() != 0 && x.isOpen(); }
 
-        /** The plug-in's own window inside the host's, as the X server has it. */
+        /** The plug-in's own window inside the host's, as the display has it. */
         juce::Rectangle<int> pluginWindowBounds()
         {
             x.sync();
@@ -281,7 +252,7 @@ namespace
 
         bool waitForPluginWindowBounds (juce::Rectangle<int> expected)
         {
-            return pumpUntil ([&] { return pluginWindowBounds() == expected; });
+            return PluginHost::runMessagesUntil ([&] { return pluginWindowBounds() == expected; });
         }
 
         juce::Image grab()   { return x.grab (window->nativeWindow()); }
@@ -295,7 +266,7 @@ namespace
         juce::Image waitForPicture()
         {
             juce::Image picture;
-            pumpUntil ([&]
+            PluginHost::runMessagesUntil ([&]
             {
                 picture = grab();
                 return picture.isValid() && picture.getBounds() == window->getLocalBounds()
@@ -305,7 +276,7 @@ namespace
         }
 
         TemporaryHome home;
-        XDisplayProbe x;
+        DisplayProbe x;
         std::unique_ptr<juce::AudioPluginInstance> plugin;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
         std::unique_ptr<HostWindow> window;
@@ -315,107 +286,13 @@ namespace
     {
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
-
-    //==============================================================================
-    // CPU time, of this process (host and plug-in alike) and of the X server that shows the frames.
-
-    double processCpuSeconds()
-    {
-        rusage usage {};
-        getrusage (RUSAGE_SELF, &usage);
-        return (double) usage.ru_utime.tv_sec + 1.0e-6 * (double) usage.ru_utime.tv_usec
-             + (double) usage.ru_stime.tv_sec + 1.0e-6 * (double) usage.ru_stime.tv_usec;
-    }
-
-    /** The pid of this display's X server where it is an Xvfb on this machine (as xvfb-run starts it), or 0. */
-    int findDisplayServer()
-    {
-        const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).upToFirstOccurrenceOf (".", false, false);
-
-        if (! display.startsWithChar (':'))
-            return 0;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-        {
-            const auto pid = entry.getFile().getFileName().getIntValue();
-
-            if (pid <= 0)
-                continue;
-
-            // Read to the end: files under /proc report a size of zero.
-            juce::MemoryBlock cmdline;
-            juce::FileInputStream in (entry.getFile().getChildFile ("cmdline"));
-
-            if (! in.openedOk() || in.readIntoMemoryBlock (cmdline) == 0)
-                continue;
-
-            // The arguments stand one after another, each ending in a zero byte.
-            juce::StringArray args;
-            const auto* text = static_cast<const char*> (cmdline.getData());
-
-            for (size_t start = 0; start < cmdline.getSize();)
-            {
-                const auto length = strnlen (text + start, cmdline.getSize() - start);
-                args.add (juce::String::fromUTF8 (text + start, (int) length));
-                start += length + 1;
-            }
-
-            if (args.size() > 1 && args[0].fromLastOccurrenceOf ("/", false, false) == "Xvfb" && args.contains (display))
-                return pid;
-        }
-
-        return 0;
-    }
-
-    /** User and system CPU seconds the process `pid` has used. */
-    double cpuSecondsOf (int pid)
-    {
-        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-        juce::StringArray fields;
-        fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
-        fields.removeEmptyStrings();
-
-        // Counted after the command name, utime and stime are the 12th and 13th fields.
-        if (fields.size() < 13)
-            return 0.0;
-
-        return (fields[11].getDoubleValue() + fields[12].getDoubleValue()) / (double) sysconf (_SC_CLK_TCK);
-    }
 }
 
 //==============================================================================
-// Opening the editor as a DAW on Linux does, and what the host hears while it is open.
+// Opening the editor as a DAW does, and what the host hears while it is open.
 
 namespace
 {
-    /** The name the kernel keeps for a thread of this process (the main thread's is the program's). */
-    std::string threadName (const juce::File& task)
-    {
-        std::ifstream comm (task.getChildFile ("comm").getFullPathName().toStdString());
-        std::string name;
-        std::getline (comm, name);
-        return name;
-    }
-
-    /** True while the plug-in's copy of JUCE runs its messages on a thread of its own. The VST3 wrapper starts that
-        thread when the plug-in loads and stops it when a view is attached to a host window, whose run loop then
-        drives the plug-in's messages. A view created before that (as createView always is) builds the editor on the
-        host's thread, which is then not the plug-in's message thread.
-        The thread is known by its name: "JUCE Plugin Message Thread" is too long for the kernel, so it keeps the
-        program's name, as only the main thread does besides; JUCE's other threads here have names of their own. */
-    bool pluginRunsItsOwnMessageThread()
-    {
-        const auto programName = threadName (juce::File ("/proc/self"));
-        const auto mainThread = juce::String ((int) getpid());
-
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
-                                                                 juce::File::findDirectories))
-            if (entry.getFile().getFileName() != mainThread && threadName (entry.getFile()) == programName)
-                return true;
-
-        return false;
-    }
-
     /** Counts every value change and gesture the plug-in reports to the host, from whichever thread it reports them. */
     struct HostParameterWatch : juce::AudioProcessorParameter::Listener
     {
@@ -492,7 +369,7 @@ namespace
 //==============================================================================
 // As a DAW opens a plug-in view: the editor arrives at its design size, and the sizes a person drags the host's
 // window to reach the plug-in through the VST3 size negotiation, which clamps them to its limits at its aspect.
-// Each size is photographed from the X server, with the plug-in's embedded window in the picture.
+// Each size is photographed from the screen, with the plug-in's embedded window in the picture.
 TEST (PluginEditorHost, OpensAtItsDesignSizeAndTakesTheHostsSizesWithinItsLimits)
 {
     if (! haveDisplay())
@@ -543,7 +420,8 @@ TEST (PluginEditorHost, OpensAtItsDesignSizeAndTakesTheHostsSizesWithinItsLimits
 }
 
 // What an open editor costs a host that sits idle (no notes, centre visual animating): the CPU of this process
-// (host and plug-in) over a few seconds of its message loop, and the X server's for the frames it shows. These
+// (host and plug-in) over a few seconds of its message loop, and the display server's for the frames it shows
+// (where it can be seen: an Xvfb on this machine, which a Windows program under Wine does not see). These
 // figures are reported, not judged: the test checks only that the animation runs.
 namespace
 {
@@ -556,31 +434,35 @@ namespace
 
     struct IdleCost
     {
-        double seconds = 0.0, hostPercent = 0.0, serverPercent = 0.0;
+        double seconds = 0.0, hostPercent = 0.0;
+        std::optional<double> serverPercent;
     };
 
-    /** Runs the host's message loop for `ms` and returns the CPU this process and the X server `xServer` (when
-        known) used meanwhile, in percent of one core. */
-    IdleCost measureIdle (int ms, int xServer)
+    /** Runs the host's message loop for `ms` and returns the CPU this process and the display server (where it
+        can be seen) used meanwhile, in percent of one core. */
+    IdleCost measureIdle (int ms)
     {
         const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-        const auto cpuStart = processCpuSeconds();
-        const auto serverStart = xServer > 0 ? cpuSecondsOf (xServer) : 0.0;
+        const auto cpuStart = HostPlatform::processCpuSeconds();
+        const auto serverStart = HostPlatform::displayServerCpuSeconds();
 
         runMessageLoopFor (ms);
 
         IdleCost cost;
         cost.seconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
-        cost.hostPercent = 100.0 * (processCpuSeconds() - cpuStart) / cost.seconds;
-        cost.serverPercent = xServer > 0 ? 100.0 * (cpuSecondsOf (xServer) - serverStart) / cost.seconds : 0.0;
+        cost.hostPercent = 100.0 * (HostPlatform::processCpuSeconds() - cpuStart) / cost.seconds;
+
+        if (const auto serverEnd = HostPlatform::displayServerCpuSeconds(); serverStart && serverEnd)
+            cost.serverPercent = 100.0 * (*serverEnd - *serverStart) / cost.seconds;
+
         return cost;
     }
 
-    void reportIdle (const juce::String& what, const IdleCost& cost, int xServer)
+    void reportIdle (const juce::String& what, const IdleCost& cost)
     {
         std::cout << what << ", " << juce::String (cost.seconds, 1) << " s: host process "
                   << juce::String (cost.hostPercent, 1) << " % of one core"
-                  << (xServer > 0 ? ", X server " + juce::String (cost.serverPercent, 1) + " %" : juce::String())
+                  << (cost.serverPercent ? ", display server " + juce::String (*cost.serverPercent, 1) + " %" : juce::String())
                   << std::endl;
     }
 }
@@ -590,7 +472,6 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
     if (! haveDisplay())
         GTEST_SKIP() << "no display";
 
-    const auto xServer = findDisplayServer();
     const auto measuredMilliseconds = idleMilliseconds();
 
     // What the host costs with the plug-in loaded and its editor closed: the part of the figures below that is
@@ -600,8 +481,8 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
         auto plugin = PluginHost::load();
         ASSERT_NE (plugin, nullptr);
         runMessageLoopFor (300);
-        const auto closed = measureIdle (measuredMilliseconds, xServer);
-        reportIdle ("Idle host, editor closed", closed, xServer);
+        const auto closed = measureIdle (measuredMilliseconds);
+        reportIdle ("Idle host, editor closed", closed);
         ::testing::Test::RecordProperty ("idleCpuPercentEditorClosed", juce::String (closed.hostPercent, 1).toStdString());
     }
 
@@ -620,7 +501,7 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
 
         // The centre visual moves on its own timer; the rest of the window stands still.
         juce::Image later;
-        EXPECT_TRUE (pumpUntil ([&]
+        EXPECT_TRUE (PluginHost::runMessagesUntil ([&]
         {
             later = e.grab();
             return later.getBounds() == first.getBounds() && changedShare (first, later, centreVisual) > 0.01;
@@ -630,8 +511,8 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
 
         runMessageLoopFor (300);   // lets the resize's own repaints pass
 
-        const auto open = measureIdle (measuredMilliseconds, xServer);
-        reportIdle ("Idle open editor at " + label, open, xServer);
+        const auto open = measureIdle (measuredMilliseconds);
+        reportIdle ("Idle open editor at " + label, open);
         ::testing::Test::RecordProperty (("idleCpuPercent" + label).toStdString(), juce::String (open.hostPercent, 1).toStdString());
     }
 
@@ -672,7 +553,13 @@ TEST (PluginEditorHost, AnEditorInsideAHiddenHostWindowRestsAndCatchesUpWhenShow
     const auto shownBefore = e.waitForPicture();
     ASSERT_GT (changedShare (shownBefore, expected, presetBar), 0.02);
 
-    XPaintCounter paints (e.x.innermostWindow (e.window->nativeWindow()));
+    PaintCounter paints (e.x.innermostWindow (e.window->nativeWindow()));
+
+   #if JUCE_WINDOWS
+    if (! paints.isRecording())
+        GTEST_SKIP() << "Windows lets no program watch another window's drawing";
+   #endif
+
     ASSERT_TRUE (paints.isRecording());
     EXPECT_TRUE (pumpUntil ([&] { return paints.count() >= 5; }, 2000.0)) << "the counter sees the animation";
 
@@ -691,7 +578,7 @@ TEST (PluginEditorHost, AnEditorInsideAHiddenHostWindowRestsAndCatchesUpWhenShow
     EXPECT_TRUE (pumpUntil ([&] { return changedShare (e.grab(), expected, presetBar) < 0.005; }, 1000.0));
 }
 
-// A person's click on ">" in the plug-in's own window (through the X server, not the editor's API) steps to the
+// A person's click on ">" in the plug-in's own window (through the system's input, not the editor's API) steps to the
 // next factory preset, and the host sees it: its saved state names that preset, and the parameter values the
 // host holds are the ones stored with it.
 TEST (PluginEditorHost, ClickingNextInThePresetBarLoadsTheNextFactoryPresetForTheHost)
@@ -711,7 +598,7 @@ TEST (PluginEditorHost, ClickingNextInThePresetBarLoadsTheNextFactoryPresetForTh
         before.push_back (p->getValue());
 
     ASSERT_TRUE (e.x.click (e.window->nativeWindow(), nextPresetButtonCentre));
-    ASSERT_TRUE (pumpUntil ([&] { return stateText().contains ("name=\"Warm Horizon\""); }, 2000.0)) << stateText();
+    ASSERT_TRUE (PluginHost::runMessagesUntil ([&] { return stateText().contains ("name=\"Warm Horizon\""); }, 2000.0)) << stateText();
 
     const auto state = juce::parseXML (stateText());
     ASSERT_NE (state, nullptr);
@@ -735,8 +622,8 @@ TEST (PluginEditorHost, ClickingNextInThePresetBarLoadsTheNextFactoryPresetForTh
 }
 
 // A project reopened in a DAW: its sound restored, then the editor opened, resized, closed and opened again, each
-// time built as the Linux VST3 wrapper builds it (in createView, on the host's thread, while the plug-in still runs
-// its own message thread). Nothing of that may reach the sound: the host hears of no parameter change or gesture,
+// time built as the VST3 wrapper builds it (in createView, on the host's thread, which on Linux is not yet the
+// plug-in's message thread: it still runs one of its own). Nothing of that may reach the sound: the host hears of no parameter change or gesture,
 // every parameter keeps its restored value, and the state the host saves afterwards is the one it saved before.
 TEST (PluginEditorHost, OpeningTheEditorLeavesTheRestoredSoundAsItWas)
 {
@@ -758,10 +645,16 @@ TEST (PluginEditorHost, OpeningTheEditorLeavesTheRestoredSoundAsItWas)
     const auto savedBeforeOpening = PluginHost::stateOf (*plugin);
     HostParameterWatch watch (*plugin);
 
+    // Where the plug-in shares the host's message loop from the start (Windows), there is no hand-over of threads
+    // to check, but the rest holds as it stands.
+    const auto ownMessageThread = HostPlatform::pluginRunsItsOwnMessageThread();
+
     for (int opening = 1; opening <= 2; ++opening)
     {
         SCOPED_TRACE ("opening " + juce::String (opening));
-        ASSERT_TRUE (pluginRunsItsOwnMessageThread());
+
+        if (ownMessageThread)
+            ASSERT_TRUE (*HostPlatform::pluginRunsItsOwnMessageThread());
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
@@ -769,7 +662,9 @@ TEST (PluginEditorHost, OpeningTheEditorLeavesTheRestoredSoundAsItWas)
         {
             HostWindow window (*editor);
             runMessageLoopFor (300);
-            EXPECT_FALSE (pluginRunsItsOwnMessageThread());   // attached: the plug-in now runs on our loop
+
+            if (ownMessageThread)
+                EXPECT_FALSE (*HostPlatform::pluginRunsItsOwnMessageThread());   // attached: it now runs on our loop
 
             for (const auto& size : { juce::Point<int> (2360, 1440), { 885, 540 }, { 1180, 720 } })
             {

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "HostPlatform.h"
 #include "StateBlockFraming.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+namespace juce
+{
+    // One step of JUCE's own message loop. Blocking, it waits for the next event as a DAW's idle loop
+    // does, where MessageManager::runDispatchLoopUntil would wake every millisecond and inflate what we measure.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 /*  Loads the built Veylith.vst3 the way a DAW does and plays it block by block. */
 class PluginHost
@@ -19,7 +29,7 @@ public:
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, getBundle().getFullPathName());
+        format.findAllTypesForFile (found, HostPlatform::pluginFileOf (getBundle()).getFullPathName());
         return found.isEmpty() ? juce::PluginDescription {} : *found.getFirst();
     }
 
@@ -107,6 +117,27 @@ public:
         juce::MemoryBlock hostData;
         juce::AudioProcessor::copyXmlToBinary (head, hostData);
         plugin.setStateInformation (hostData.getData(), (int) hostData.getSize());
+    }
+
+    /** Runs the host's message loop until `done` holds or `timeoutMs` has passed; false on time-out. What the
+        plug-in hands to its message thread arrives through it where the plug-in has no message thread of its own
+        (Windows), as do its timers, repaints and window events once its view is open. */
+    static bool runMessagesUntil (const std::function<bool()>& done, double timeoutMs = 5000.0)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+        for (;;)
+        {
+            for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+
+            if (done())
+                return true;
+
+            if (juce::Time::getMillisecondCounterHiRes() >= end)
+                return false;
+
+            juce::Thread::sleep (2);
+        }
     }
 
     /** The plug-in's own block ends at its zero byte; the host wrapper's private data follows it. */

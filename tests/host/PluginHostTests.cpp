@@ -1,3 +1,4 @@
+#include "HostPlatform.h"
 #include "HostileXml.h"
 #include "ParameterTable.h"
 #include "PluginHost.h"
@@ -28,6 +29,22 @@ TEST (PluginHost, BundleDescribesAVeylithInstrument)
     EXPECT_TRUE (d.isInstrument);
     EXPECT_EQ (d.numInputChannels, 0);
     EXPECT_EQ (d.numOutputChannels, 2);
+}
+
+// A DAW's scan of its VST3 folder: the bundle is found once, as the file that hosting on this platform loads (the
+// bundle itself on Linux, the DLL inside it on Windows), and describes the same instrument.
+TEST (PluginHost, AScanOfItsFolderFindsTheBundleOnce)
+{
+    juce::VST3PluginFormat format;
+    const juce::FileSearchPath folder (PluginHost::getBundle().getParentDirectory().getFullPathName());
+    const auto found = format.searchPathsForPlugins (folder, true, false);
+
+    ASSERT_EQ (found, juce::StringArray (HostPlatform::pluginFileOf (PluginHost::getBundle()).getFullPathName()));
+
+    juce::OwnedArray<juce::PluginDescription> described;
+    format.findAllTypesForFile (described, found[0]);
+    ASSERT_EQ (described.size(), 1);
+    EXPECT_TRUE (described[0]->isDuplicateOf (PluginHost::describe()));
 }
 
 TEST (PluginHost, InstanceHasOneStereoOutputAndAMidiInput)

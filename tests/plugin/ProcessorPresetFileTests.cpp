@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace
 {
     /** What a failed save or load must leave exactly as it was. */
@@ -106,7 +104,11 @@ TEST (ProcessorPresetFiles, ANameThatXmlCannotCarryIsSavedAsTheNameItReadsBackAs
     EXPECT_TRUE (written->name.startsWith (juce::String::fromUTF8 ("Bell\xef\xbf\xbdPad \xef\xbf\xbd")));
     EXPECT_EQ (written->category, juce::String::fromUTF8 ("Cat\xef\xbf\xbd"));
 
-    // A file whose name attribute is empty is listed under its file name, cleaned the same way.
+    // A file whose name attribute is empty is listed under its file name, cleaned the same way. Windows allows no
+    // control characters in file names, so there is no such file to list.
+    if (TestPlatform::isWindows)
+        return;
+
     const auto unnamed = folder.getChildFile (juce::String::fromUTF8 ("Tab\x01Name.vypreset"));
     unnamed.replaceWithText ("<VEYLITH_PRESET name=\"\"/>");
     EXPECT_EQ (UserPresetFolder::readPresetFile (unnamed)->name, juce::String::fromUTF8 ("Tab\xef\xbf\xbdName"));
@@ -141,8 +143,13 @@ TEST (ProcessorPresetFiles, HostileFilesInTheFolderDoNotStopTheProcessor)
     folder.getChildFile ("bomb.vypreset").replaceWithText (HostileXml::entityBomb ("VEYLITH_PRESET", "name"));
     folder.getChildFile ("deep.vypreset").replaceWithText (HostileXml::deepNesting());
     folder.getChildFile ("..vypreset").replaceWithText ("<VEYLITH_PRESET name=\"../../escape\"/>");
-    folder.getChildFile ("line\nbreak.vypreset").replaceWithText ("<VEYLITH_PRESET name=\"X&#10;F:Cloud Memory\"/>");
+    // Windows allows no line break in a file name; the one in the preset's name is what matters.
+    folder.getChildFile (TestPlatform::isWindows ? "line break.vypreset" : "line\nbreak.vypreset")
+        .replaceWithText ("<VEYLITH_PRESET name=\"X&#10;F:Cloud Memory\"/>");
+
+   #if ! JUCE_WINDOWS
     juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("zero.vypreset"), false);
+   #endif
 
     VeylithAudioProcessor processor;
     EXPECT_EQ (processor.getCurrentPresetName(), "First Light Pad");
@@ -234,11 +241,13 @@ TEST (ProcessorPresetFiles, AFailedSaveLeavesListsSoundAndTheOldFileAlone)
     processor.setFloatParameter ("tone", 0.9f);
     const Snapshot before (processor);
 
+   #if ! JUCE_WINDOWS   // a write that fails part-way needs a per-process file size limit, which Windows lacks
     {
         const FileSizeLimit diskFullAfter (200);
         EXPECT_FALSE (processor.saveUserPresetFile (target, "Keep", "User"));
         EXPECT_FALSE (processor.saveUserPresetFile (target, "Brand New", "User"));
     }
+   #endif
 
     EXPECT_FALSE (processor.saveUserPresetFile ({}, "Nowhere", "User"));
     EXPECT_FALSE (processor.saveUserPresetFile (processor.getPresetFolder().getChildFile ("missing/x.vypreset"), "Nowhere", "User"));
@@ -247,6 +256,9 @@ TEST (ProcessorPresetFiles, AFailedSaveLeavesListsSoundAndTheOldFileAlone)
     EXPECT_EQ (target.loadFileAsString(), oldContent);
     EXPECT_EQ (processor.getPresetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "a folder's read-only attribute stops no writes on Windows, and no other user can be had here";
+   #else
     // A folder the user may not write into: neither replacing a file nor adding one gets through, and the
     // processor stays as it was.
     const auto folder = processor.getPresetFolder();
@@ -266,6 +278,38 @@ TEST (ProcessorPresetFiles, AFailedSaveLeavesListsSoundAndTheOldFileAlone)
         GTEST_SKIP() << "no user here who cannot write the preset folder, so the read-only case is not tried";
 
     EXPECT_TRUE (*refused) << "a save into a read-only folder got through or changed the processor";
+   #endif
+}
+
+TEST (ProcessorPresetFiles, SavingOverAReadOnlyPresetFailsAndKeepsItsBytes)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor;
+    const auto target = processor.getPresetFolder().getChildFile ("Guarded.vypreset");
+    ASSERT_TRUE (processor.saveUserPresetFile (target, "Guarded", "User"));
+
+    juce::MemoryBlock oldBytes;
+    target.loadFileAsData (oldBytes);
+    ASSERT_TRUE (target.setReadOnly (true));
+
+    // The user protected the file: Save under its name, or under another name into the same file, is a failed save.
+    processor.selectPresetByIndex (30);
+    processor.setFloatParameter ("tone", 0.9f);
+    const Snapshot before (processor);
+
+    EXPECT_FALSE (processor.saveUserPresetFile (target, "Guarded", "User"));
+    EXPECT_FALSE (processor.saveUserPresetFile (target, "Another Name", "Dark Space"));
+    before.expectUnchanged (processor);
+
+    juce::MemoryBlock bytes;
+    target.loadFileAsData (bytes);
+    EXPECT_EQ (bytes, oldBytes);
+    EXPECT_EQ (processor.getPresetFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    // Writable again, the same save goes through.
+    ASSERT_TRUE (target.setReadOnly (false));
+    EXPECT_TRUE (processor.saveUserPresetFile (target, "Guarded", "User"));
+    EXPECT_EQ (processor.getCurrentPresetIndex(), 64);
 }
 
 TEST (ProcessorPresetFiles, FavouritesFollowTheCurrentPresetAndItsKind)
@@ -340,7 +384,7 @@ TEST (ProcessorPresetFiles, WithoutAnApplicationDataFolderEverythingStaysInMemor
     const TemporaryHome home;
     const auto homeIsAFile = home.getFolder().getChildFile ("file");
     homeIsAFile.replaceWithText ("x");
-    setenv ("HOME", homeIsAFile.getFullPathName().toRawUTF8(), 1);
+    TestPlatform::pointHomeAt (homeIsAFile.getFullPathName());
 
     VeylithAudioProcessor processor;
     EXPECT_EQ (processor.getPresetFolder(), juce::File());
@@ -354,6 +398,11 @@ TEST (ProcessorPresetFiles, WithoutAnApplicationDataFolderEverythingStaysInMemor
     EXPECT_FALSE (processor.saveUserPresetFile (target, "x", {}));
     EXPECT_FALSE (target.exists());
 
+   #if JUCE_WINDOWS
+    // A favourite is kept in memory only. No other user can be had here to keep a stray write from the root.
+    EXPECT_TRUE (processor.toggleCurrentPresetFavourite());
+    EXPECT_TRUE (processor.isCurrentPresetFavourite());
+   #else
     // A favourite is kept in memory only. Were it written after all, its file would be built on the missing
     // folder, at the file-system root, so the toggle runs as a user who cannot write there.
     const auto keptInMemory = asUserWhoCannotWrite (juce::File ("/"), [&]
@@ -367,4 +416,5 @@ TEST (ProcessorPresetFiles, WithoutAnApplicationDataFolderEverythingStaysInMemor
     EXPECT_TRUE (*keptInMemory);
     EXPECT_FALSE (juce::File ("/Favourites.txt").exists());
     EXPECT_FALSE (juce::File ("/x.vypreset").exists());
+   #endif
 }

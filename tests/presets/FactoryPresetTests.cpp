@@ -13,7 +13,7 @@ namespace
 {
     juce::String elementText (const PresetRecord& record)
     {
-        return presetToValueTree (record).createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        return presetToXml (record)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     }
 
     // Rows of the factory table written out here by hand, each with its factory index. Their variants

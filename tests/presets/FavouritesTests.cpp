@@ -6,9 +6,51 @@
 
 #include <thread>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
+
+namespace
+{
+    // Each instance marks its own 32 presets one toggle at a time, both at once, as two plug-in instances in two
+    // hosts (or in one) would when the user clicks through their lists.
+    bool markAll (const juce::File& file, const juce::String& instance)
+    {
+        bool allWritten = true;
+
+        for (int i = 0; i < 32; ++i)
+            allWritten = Favourites::writeToggle (file, "U:" + instance + " " + juce::String (i), true) && allWritten;
+
+        return allWritten;
+    }
+
+   #if JUCE_WINDOWS
+    // Windows has no fork: the other process is this test program again, running only the test below.
+    constexpr const char* otherProcessFileVariable = "VEYLITH_OTHER_PROCESS_FAVOURITES";
+
+    bool markAllInAnotherProcess (const juce::File& file, const std::function<void()>& meanwhile)
+    {
+        TestPlatform::setEnvironmentVariable (otherProcessFileVariable, file.getFullPathName());
+        juce::ChildProcess other;
+        const auto started = other.start (juce::StringArray {
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+            "--gtest_also_run_disabled_tests", "--gtest_filter=Favourites.DISABLED_MarksAllAsTheOtherProcess" }, 0);
+        TestPlatform::setEnvironmentVariable (otherProcessFileVariable, {});
+
+        if (! started)
+            return false;
+
+        // Under way once its first mark is in the file, so the two processes overlap.
+        for (int wait = 0; wait < 2000 && ! Favourites::read (file).joinIntoString ("|").contains ("Ivory Distance"); ++wait)
+            juce::Thread::sleep (5);
+
+        meanwhile();
+        return other.waitForProcessToFinish (60000) && other.getExitCode() == 0;
+    }
+   #endif
+}
 
 TEST (Favourites, KeysCarryTheKindOfPresetAndCompareExactly)
 {
@@ -87,18 +129,6 @@ TEST (Favourites, AToggleChangesOnlyItsOwnKeyInTheFileAsItIsNow)
 
 TEST (Favourites, InstancesTogglingAtOnceKeepEveryMarkExactlyOnce)
 {
-    // Each instance marks its own 32 presets one toggle at a time, both at once, as two plug-in instances in two
-    // hosts (or in one) would when the user clicks through their lists.
-    const auto markAll = [] (const juce::File& file, const juce::String& instance)
-    {
-        bool allWritten = true;
-
-        for (int i = 0; i < 32; ++i)
-            allWritten = Favourites::writeToggle (file, "U:" + instance + " " + juce::String (i), true) && allWritten;
-
-        return allWritten;
-    };
-
     juce::StringArray expected;
 
     for (const auto* instance : { "Cloud Memory", "Ivory Distance" })
@@ -118,6 +148,9 @@ TEST (Favourites, InstancesTogglingAtOnceKeepEveryMarkExactlyOnce)
 
             if (inTwoProcesses)
             {
+               #if JUCE_WINDOWS
+                otherWroteAll = markAllInAnotherProcess (file, [&] { EXPECT_TRUE (markAll (file, "Cloud Memory")); });
+               #else
                 const auto child = ::fork();
                 ASSERT_GE (child, 0);
 
@@ -128,6 +161,7 @@ TEST (Favourites, InstancesTogglingAtOnceKeepEveryMarkExactlyOnce)
                 int status = 0;
                 ASSERT_EQ (::waitpid (child, &status, 0), child);
                 otherWroteAll = WIFEXITED (status) && WEXITSTATUS (status) == 0;
+               #endif
             }
             else
             {
@@ -147,6 +181,16 @@ TEST (Favourites, InstancesTogglingAtOnceKeepEveryMarkExactlyOnce)
     }
 }
 
+#if JUCE_WINDOWS
+// The other process of the test above; it runs only when that test starts it.
+TEST (Favourites, DISABLED_MarksAllAsTheOtherProcess)
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable (otherProcessFileVariable, {});
+    ASSERT_TRUE (path.isNotEmpty());
+    EXPECT_TRUE (markAll (juce::File (path), "Ivory Distance"));
+}
+#endif
+
 TEST (Favourites, AFileThatCannotBeReadWholeIsLeftAsItIs)
 {
     ScratchFolder scratch;
@@ -159,8 +203,14 @@ TEST (Favourites, AFileThatCannotBeReadWholeIsLeftAsItIs)
     EXPECT_FALSE (Favourites::save (file, { "F:New" }));
     EXPECT_EQ (file.getSize(), (juce::int64) huge.getNumBytesAsUTF8());
 
-    // Not a file at all.
+    // Not a file at all: a folder, and on Linux a pipe.
     file.deleteFile();
+    ASSERT_TRUE (file.createDirectory());
+    EXPECT_FALSE (Favourites::writeToggle (file, "F:New", true));
+    EXPECT_TRUE (file.isDirectory());
+    file.deleteRecursively();
+
+   #if ! JUCE_WINDOWS
     ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_FALSE (Favourites::writeToggle (file, "F:New", true));
     EXPECT_FALSE (SafeFileIO::isRegularFile (file));
@@ -177,6 +227,7 @@ TEST (Favourites, AFileThatCannotBeReadWholeIsLeftAsItIs)
         EXPECT_EQ (file.loadFileAsString(), "F:Cloud Memory");
         file.deleteFile();
     }
+   #endif
 
     EXPECT_TRUE (scratch.listNames().isEmpty());   // and no temporary file left behind
 }
@@ -192,11 +243,20 @@ TEST (Favourites, AFailedWriteKeepsTheOldFile)
     for (int i = 0; i < 200; ++i)
         many.add ("U:Preset " + juce::String (i));
 
+   #if ! JUCE_WINDOWS   // a write that fails part-way needs a per-process file size limit, which Windows lacks
     {
         const FileSizeLimit diskFullAfter (64);
         EXPECT_FALSE (Favourites::save (file, many));
     }
+   #endif
 
     EXPECT_EQ (file.loadFileAsString(), "F:Old");
     EXPECT_FALSE (Favourites::save (juce::File(), many));
+
+    // A favourites file the user made read-only is left as it is, like a read-only preset.
+    ASSERT_TRUE (file.setReadOnly (true));
+    EXPECT_FALSE (Favourites::writeToggle (file, "F:New", true));
+    EXPECT_FALSE (Favourites::save (file, many));
+    file.setReadOnly (false);
+    EXPECT_EQ (file.loadFileAsString(), "F:Old");
 }

@@ -11,7 +11,7 @@ namespace
 {
     juce::String toSingleLineText (const PresetRecord& record)
     {
-        return presetToValueTree (record).createXml()->toString (juce::XmlElement::TextFormat().singleLine());
+        return presetToXml (record)->toString (juce::XmlElement::TextFormat().singleLine());
     }
 
     // The whole road a stored record travels: text, the hardened parser, the tree, the reader.
@@ -86,7 +86,7 @@ TEST (PresetXml, FloatsAreWrittenInTheDoubleTextForm)
     {
         PresetRecord record;
         record.cutoff = c.value;   // the writer takes the record as it stands, unclamped
-        EXPECT_EQ (presetToValueTree (record).createXml()->getStringAttribute ("cutoff"), c.text) << c.text;
+        EXPECT_EQ (presetToXml (record)->getStringAttribute ("cutoff"), c.text) << c.text;
     }
 }
 
@@ -204,7 +204,7 @@ TEST (PresetXml, AttributeOrderAndUnknownAttributesDoNotMatter)
     record.osc2Coarse = -12;
     record.seed = 10735873;
 
-    auto xml = presetToValueTree (record).createXml();
+    auto xml = presetToXml (record);
 
     juce::XmlElement reversed (presetElementName);
     reversed.setAttribute ("factoryIndex", 3);

@@ -350,6 +350,22 @@ TEST (StateBlock, NonFiniteParameterValuesFallBackToTheDefault)
         EXPECT_FALSE (text.contains (nonFinite)) << nonFinite;
 }
 
+TEST (StateBlock, AParameterTheBlockLeavesOutGoesToItsDefaultAndTheNextSaveCarriesIt)
+{
+    const TemporaryHome home;
+    VeylithAudioProcessor processor, reloaded;
+    stateOf (processor);   // the parameter state has written every value it holds
+
+    restore (processor, frame (header() + "<Parameters><PARAM id=\"width\" value=\"0.125\"/><VEYLITH_PRESET name=\"N\"/></Parameters>"));
+    const auto saved = stateOf (processor);
+    reloaded.setFloatParameter ("tone", 0.77f);
+    restore (reloaded, saved);
+
+    EXPECT_TRUE (atDefault (processor, "tone"));
+    EXPECT_TRUE (atDefault (reloaded, "tone"));
+    EXPECT_EQ (textOf (stateOf (reloaded)), textOf (saved));
+}
+
 TEST (StateBlock, OnlyTheFirstParameterOfEachKnownIdComesBackAndTheNextSaveIsTheUsualOne)
 {
     const TemporaryHome home;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 // Whatever a restore accepts, the block saved next must be one the plug-in accepts again and must bring back
@@ -98,6 +99,8 @@ namespace
             cases.push_back ({ file.getFileName(), block });
         }
 
+        // One order on every platform: each restore starts from the state the one before left.
+        std::sort (cases.begin(), cases.end(), [] (const Case& a, const Case& b) { return a.what < b.what; });
         return cases;
     }
 

@@ -23,28 +23,29 @@ namespace
 
         return names;
     }
-
-    /** Points HOME somewhere for as long as it lives. */
-    struct ScopedHome
-    {
-        explicit ScopedHome (const juce::String& home)   { setenv ("HOME", home.toRawUTF8(), 1); }
-        ~ScopedHome()                                     { setenv ("HOME", previous.toRawUTF8(), 1); }
-
-        juce::String previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    };
 }
 
 TEST (UserPresetFolder, IsCreatedUnderTheHomeFolderAndNowhereElse)
 {
     const TemporaryHome home;
-    const auto expected = home.getFolder().getChildFile (".config/Talvik Vurezar/Veylith/Presets");
+
+    // ~/.config on Linux, %APPDATA% (the user's AppData\Roaming) on Windows.
+    const auto applicationData = TestPlatform::isWindows ? home.getFolder().getChildFile ("AppData/Roaming")
+                                                         : home.getFolder().getChildFile (".config");
+    const auto expected = applicationData.getChildFile ("Talvik Vurezar/Veylith/Presets");
 
     EXPECT_EQ (UserPresetFolder::getPath(), expected);
     EXPECT_FALSE (expected.exists());
 
     EXPECT_EQ (UserPresetFolder::locate(), expected);
     EXPECT_TRUE (expected.isDirectory());
-    EXPECT_EQ (home.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 0);
+
+    juce::StringArray inHome;
+
+    for (const auto& f : home.getFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        inHome.add (f.getFileName());
+
+    EXPECT_EQ (inHome, juce::StringArray { TestPlatform::isWindows ? "AppData" : ".config" });
 }
 
 TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
@@ -68,6 +69,11 @@ TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
 
     EXPECT_EQ (scratch.listNames(), juce::StringArray { "home-is-a-file" });
 
+   #if JUCE_WINDOWS
+    // Without APPDATA Windows names no roaming folder.
+    const ScopedHome noHome ({});
+    EXPECT_TRUE (nothingUsable());
+   #else
     // An empty HOME makes JUCE resolve the folder at the file-system root. Should the folder be made after
     // all, it must not be there, so this runs as a user who cannot write the root.
     if (juce::File ("/.config").exists())
@@ -82,6 +88,7 @@ TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
     EXPECT_TRUE (*atTheRoot) << "an empty HOME gave a preset folder";
     EXPECT_FALSE (juce::File ("/.config/Talvik Vurezar").exists());
     EXPECT_FALSE (juce::File ("/Talvik Vurezar").exists());
+   #endif
 }
 
 TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
@@ -101,7 +108,10 @@ TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
     scratch.write ("k.vypreset", {});
     scratch.write ("l.txt", presetText ("name=\"Wrong Extension\""));
     scratch.get().getChildFile ("m.vypreset").createDirectory();
+
+   #if ! JUCE_WINDOWS
     juce::File ("/dev/zero").createSymbolicLink (scratch.get().getChildFile ("n.vypreset"), false);
+   #endif
 
     const auto presets = UserPresetFolder::scan (scratch.get());
 

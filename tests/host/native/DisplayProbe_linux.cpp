@@ -1,4 +1,4 @@
-#include "XDisplayProbe.h"
+#include "DisplayProbe.h"
 
 #include <cstring>
 
@@ -31,24 +31,24 @@ namespace
     int ignoreXErrors (Display*, XErrorEvent*)   { return 0; }
 }
 
-XDisplayProbe::XDisplayProbe()
+DisplayProbe::DisplayProbe()
     : display (XOpenDisplay (nullptr))
 {
 }
 
-XDisplayProbe::~XDisplayProbe()
+DisplayProbe::~DisplayProbe()
 {
     if (display != nullptr)
         XCloseDisplay (asDisplay (display));
 }
 
-void XDisplayProbe::sync()
+void DisplayProbe::sync()
 {
     if (display != nullptr)
         XSync (asDisplay (display), False);
 }
 
-void XDisplayProbe::setMapped (juce::uint64 window, bool mapped)
+void DisplayProbe::setMapped (juce::uint64 window, bool mapped)
 {
     if (display == nullptr)
         return;
@@ -61,7 +61,7 @@ void XDisplayProbe::setMapped (juce::uint64 window, bool mapped)
     sync();
 }
 
-juce::Image XDisplayProbe::grab (juce::uint64 window)
+juce::Image DisplayProbe::grab (juce::uint64 window)
 {
     if (display == nullptr)
         return {};
@@ -102,17 +102,17 @@ juce::Image XDisplayProbe::grab (juce::uint64 window)
     return image;
 }
 
-juce::Rectangle<int> XDisplayProbe::innermostWindowBounds (juce::uint64 window)
+juce::Rectangle<int> DisplayProbe::innermostWindowBounds (juce::uint64 window)
 {
     return findInnermost (window).second;
 }
 
-juce::uint64 XDisplayProbe::innermostWindow (juce::uint64 window)
+juce::uint64 DisplayProbe::innermostWindow (juce::uint64 window)
 {
     return findInnermost (window).first;
 }
 
-std::pair<juce::uint64, juce::Rectangle<int>> XDisplayProbe::findInnermost (juce::uint64 window)
+std::pair<juce::uint64, juce::Rectangle<int>> DisplayProbe::findInnermost (juce::uint64 window)
 {
     if (display == nullptr)
         return {};
@@ -161,7 +161,7 @@ std::pair<juce::uint64, juce::Rectangle<int>> XDisplayProbe::findInnermost (juce
     return { (juce::uint64) innermost, bounds };
 }
 
-bool XDisplayProbe::click (juce::uint64 window, juce::Point<int> at)
+bool DisplayProbe::click (juce::uint64 window, juce::Point<int> at)
 {
     if (display == nullptr)
         return false;
@@ -186,7 +186,7 @@ bool XDisplayProbe::click (juce::uint64 window, juce::Point<int> at)
 }
 
 //==============================================================================
-XPaintCounter::XPaintCounter (juce::uint64 windowToWatch)
+PaintCounter::PaintCounter (juce::uint64 windowToWatch)
     : window (windowToWatch), control (XOpenDisplay (nullptr)), data (XOpenDisplay (nullptr))
 {
     if (control == nullptr || data == nullptr)
@@ -227,7 +227,7 @@ XPaintCounter::XPaintCounter (juce::uint64 windowToWatch)
     }
 }
 
-XPaintCounter::~XPaintCounter()
+PaintCounter::~PaintCounter()
 {
     if (context != 0)
     {
@@ -242,7 +242,7 @@ XPaintCounter::~XPaintCounter()
             XCloseDisplay (asDisplay (connection));
 }
 
-int XPaintCounter::count()
+int PaintCounter::count()
 {
     if (context != 0)
     {
@@ -254,9 +254,9 @@ int XPaintCounter::count()
     return paints;
 }
 
-void XPaintCounter::onRecorded (char* closure, void* recordedData)
+void PaintCounter::onRecorded (char* closure, void* recordedData)
 {
-    auto& self = *reinterpret_cast<XPaintCounter*> (closure);
+    auto& self = *reinterpret_cast<PaintCounter*> (closure);
     auto* recorded = static_cast<XRecordInterceptData*> (recordedData);
 
     // Both requests name their drawable in the second 32-bit word; clients here share the server's byte order.

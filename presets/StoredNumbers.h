@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+/*  The one way a number in our stored forms (state blocks, preset files, the override bank) becomes text and back.
+
+    JUCE leaves both directions to the platform: it reads a number with the C library's strtod, or under MinGW with
+    a parser of its own that misses the last bit of one value in three, and writes one through the C++ library's
+    printf. A value saved and restored on Windows then came back an ulp away and was saved as other text. These
+    functions give the bytes and values JUCE gives with glibc, on every platform, through std::from_chars and
+    std::to_chars, which round correctly wherever they are built. */
+
+/** A number read from stored text as JUCE's String::getDoubleValue reads it with glibc: leading white space, an
+    optional sign, "inf" and "nan" in any letter case, then digits with an optional point and exponent, of which
+    the first 18 significant digits count; text without a number gives 0. */
+double readStoredNumber (const juce::String& text) noexcept;
+
+/** The text of a number as JUCE's var writes a double with glibc: scientific notation from 1e6 up and 1e-5
+    down, one decimal for a whole number, otherwise 16 to 10 decimals by magnitude, trailing zeros dropped. */
+juce::String storedNumberText (double value);
+
+/** The XML element of a tree, as juce::ValueTree::createXml makes it but with every number held as a double
+    written by storedNumberText; nullptr for an invalid tree. */
+std::unique_ptr<juce::XmlElement> createStoredXml (const juce::ValueTree& tree);
