@@ -34,7 +34,8 @@ configure_and_build build/windows-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCH
 ctest --test-dir build/windows-test --output-on-failure --parallel "$jobs" --label-regex unit
 
 # Windows host-level tests: the Windows bundle loaded through JUCE's VST3 hosting cross-built for Windows, run under
-# Wine, each on a virtual display of its own (JUCE's message loop on Windows needs a window), the editor included.
+# Wine, each on a virtual display of its own (JUCE's message loop on Windows needs a window), the editor included,
+# and the editor's own tests.
 # A state saved for a fixed sound and the render of fixed notes after restoring it go through one folder from the
 # Linux build to the Windows one and back: each build restores the other's block byte for byte and plays the same
 # samples, within what the two platforms' maths libraries move. Wine sees this machine's root as drive Z:.
@@ -47,6 +48,7 @@ VEYLITH_EXCHANGE_DIR="Z:$exchange" ctest --test-dir build/windows-test "${cross_
 VEYLITH_EXCHANGE_DIR="$exchange" ctest --test-dir build/test "${cross_platform[@]}"
 ctest --test-dir build/windows-test --output-on-failure --label-regex host --exclude-regex '^CrossPlatform\.'
 ctest --test-dir build/windows-test --output-on-failure --verbose --label-regex window
+ctest --test-dir build/windows-test --output-on-failure --label-regex editor
 
 # Sanitizer builds compile JUCE's modules with the same instrumentation, so every report comes from code that
 # is fully instrumented. They build the unit test executable, and the AddressSanitizer build also the bundle with

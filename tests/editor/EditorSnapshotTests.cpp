@@ -129,6 +129,10 @@ struct CountedScene
 
 TEST (EditorSnapshot, TheWindowLooksAsTheReferencePictures)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "the reference pictures hold Linux's text, which JUCE draws with other glyphs on Windows";
+   #endif
+
     const auto writeTo = juce::SystemStats::getEnvironmentVariable ("VEYLITH_WRITE_REFERENCES", {});
 
     EditorFixture f;

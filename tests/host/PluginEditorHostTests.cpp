@@ -519,8 +519,8 @@ TEST (PluginEditorHost, IdleOpenEditorKeepsAnimatingAndReportsItsCpuCost)
     // Closed as Ardour closes it: the host hides its window and keeps the plug-in's inside it.
     e.hideHostWindow (true);
     runMessageLoopFor (300);
-    const auto hidden = measureIdle (measuredMilliseconds, xServer);
-    reportIdle ("Idle editor in a hidden host window", hidden, xServer);
+    const auto hidden = measureIdle (measuredMilliseconds);
+    reportIdle ("Idle editor in a hidden host window", hidden);
     ::testing::Test::RecordProperty ("idleCpuPercentEditorHidden", juce::String (hidden.hostPercent, 1).toStdString());
 }
 
@@ -543,7 +543,7 @@ TEST (PluginEditorHost, AnEditorInsideAHiddenHostWindowRestsAndCatchesUpWhenShow
         ASSERT_TRUE (reference.isOpen());
         const auto first = reference.waitForPicture();
         PluginHost::restoreComponentState (*reference.plugin, otherPreset);
-        ASSERT_TRUE (pumpUntil ([&] { return changedShare (first, reference.grab(), presetBar) > 0.02; }));
+        ASSERT_TRUE (PluginHost::runMessagesUntil ([&] { return changedShare (first, reference.grab(), presetBar) > 0.02; }));
         runMessageLoopFor (300);
         expected = reference.grab();
     }
@@ -561,7 +561,7 @@ TEST (PluginEditorHost, AnEditorInsideAHiddenHostWindowRestsAndCatchesUpWhenShow
    #endif
 
     ASSERT_TRUE (paints.isRecording());
-    EXPECT_TRUE (pumpUntil ([&] { return paints.count() >= 5; }, 2000.0)) << "the counter sees the animation";
+    EXPECT_TRUE (PluginHost::runMessagesUntil ([&] { return paints.count() >= 5; }, 2000.0)) << "the counter sees the animation";
 
     e.hideHostWindow (true);
     runMessageLoopFor (300);   // the editor looks at its window every 100 ms
@@ -574,8 +574,8 @@ TEST (PluginEditorHost, AnEditorInsideAHiddenHostWindowRestsAndCatchesUpWhenShow
 
     e.hideHostWindow (false);
     const auto paintsBeforeShowing = paints.count();
-    EXPECT_TRUE (pumpUntil ([&] { return paints.count() >= paintsBeforeShowing + 10; }, 2000.0));
-    EXPECT_TRUE (pumpUntil ([&] { return changedShare (e.grab(), expected, presetBar) < 0.005; }, 1000.0));
+    EXPECT_TRUE (PluginHost::runMessagesUntil ([&] { return paints.count() >= paintsBeforeShowing + 10; }, 2000.0));
+    EXPECT_TRUE (PluginHost::runMessagesUntil ([&] { return changedShare (e.grab(), expected, presetBar) < 0.005; }, 1000.0));
 }
 
 // A person's click on ">" in the plug-in's own window (through the system's input, not the editor's API) steps to the
