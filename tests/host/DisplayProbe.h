@@ -21,10 +21,10 @@ public:
 
     /** The bounds, relative to `window`'s client area, of the window nested deepest inside it along its largest
         children. */
-    juce::Rectangle<int> innermostWindowBounds (juce::uint64 window);
+    juce::Rectangle<int> innermostWindowBounds (juce::uint64 window)   { return findInnermost (window).second; }
 
     /** That innermost window itself (0 when `window` has no children that show). */
-    juce::uint64 innermostWindow (juce::uint64 window);
+    juce::uint64 innermostWindow (juce::uint64 window)   { return findInnermost (window).first; }
 
     /** Moves the pointer to `at` (relative to `window`) and clicks the left button as the system's input does (the
         XTest extension, SendInput), so the press reaches whichever window is under the pointer, as a person's would. */

@@ -102,16 +102,6 @@ juce::Image DisplayProbe::grab (juce::uint64 window)
     return image;
 }
 
-juce::Rectangle<int> DisplayProbe::innermostWindowBounds (juce::uint64 window)
-{
-    return findInnermost (window).second;
-}
-
-juce::uint64 DisplayProbe::innermostWindow (juce::uint64 window)
-{
-    return findInnermost (window).first;
-}
-
 std::pair<juce::uint64, juce::Rectangle<int>> DisplayProbe::findInnermost (juce::uint64 window)
 {
     if (display == nullptr)
