@@ -33,14 +33,25 @@ namespace
     bool markAllInAnotherProcess (const juce::File& file, const std::function<void()>& meanwhile)
     {
         TestPlatform::setEnvironmentVariable (otherProcessFileVariable, file.getFullPathName());
-        juce::ChildProcess other;
-        const auto started = other.start (juce::StringArray {
+        const juce::StringArray command {
             juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-            "--gtest_also_run_disabled_tests", "--gtest_filter=Favourites.DISABLED_MarksAllAsTheOtherProcess" }, 0);
+            "--gtest_also_run_disabled_tests", "--gtest_filter=Favourites.DISABLED_MarksAllAsTheOtherProcess" };
+
+        // Under Wine on a busy machine a process now and then fails to start; that is not what this test is about.
+        juce::ChildProcess other;
+        bool started = false;
+
+        for (int attempt = 0; attempt < 5 && ! started; ++attempt)
+            if (! (started = other.start (command, 0)))
+                juce::Thread::sleep (200);
+
         TestPlatform::setEnvironmentVariable (otherProcessFileVariable, {});
 
         if (! started)
+        {
+            ADD_FAILURE() << "the other process did not start";
             return false;
+        }
 
         // Under way once its first mark is in the file, so the two processes overlap.
         for (int wait = 0; wait < 2000 && ! Favourites::read (file).joinIntoString ("|").contains ("Ivory Distance"); ++wait)
