@@ -206,7 +206,7 @@ namespace
 
     int decimalsForMagnitude (double magnitude) noexcept
     {
-        // Enough decimals for 17 significant digits wherever the first one stands.
+        // 16 significant digits wherever the first one stands.
         if (magnitude < 1.0)
         {
             if (magnitude >= 1.0e-1)  return 16;

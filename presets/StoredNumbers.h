@@ -18,7 +18,8 @@
 double readStoredNumber (const juce::String& text) noexcept;
 
 /** The text of a number as JUCE's var writes a double with glibc: scientific notation from 1e6 up and 1e-5
-    down, one decimal for a whole number, otherwise 16 to 10 decimals by magnitude, trailing zeros dropped. */
+    down, one decimal for a whole number, otherwise 20 to 10 decimals by magnitude (16 significant digits), trailing
+    zeros dropped. */
 juce::String storedNumberText (double value);
 
 /** The XML element of a tree, as juce::ValueTree::createXml makes it but with every number held as a double
