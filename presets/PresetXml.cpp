@@ -1,5 +1,6 @@
 #include "PresetXml.h"
 #include "PresetCategories.h"
+#include "StateBlock.h"
 #include "StoredNumbers.h"
 
 #include <cmath>

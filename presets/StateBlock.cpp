@@ -103,6 +103,36 @@ namespace
 
         return kept;
     }
+
+    // JUCE's element for the tree has the same attributes and children in the same order; only numbers change.
+    void writeNumbersInStoredForm (const juce::ValueTree& tree, juce::XmlElement& xml)
+    {
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+
+            if (const auto& value = tree.getProperty (name); value.isDouble())
+                xml.setAttribute (name, storedNumberText ((double) value));
+        }
+
+        auto* child = xml.getFirstChildElement();
+
+        for (const auto& childTree : tree)
+        {
+            writeNumbersInStoredForm (childTree, *child);
+            child = child->getNextElement();
+        }
+    }
+}
+
+std::unique_ptr<juce::XmlElement> createStoredXml (const juce::ValueTree& tree)
+{
+    auto xml = tree.createXml();
+
+    if (xml != nullptr)
+        writeNumbersInStoredForm (tree, *xml);
+
+    return xml;
 }
 
 void StateBlock::addPresetState (juce::ValueTree& parameters, int presetIndex, bool presetIsFactory,

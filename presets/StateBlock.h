@@ -4,6 +4,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <memory>
 #include <optional>
 
 /*  The block the host keeps in its project: the 4 bytes "VC2!", the byte count n of the XML text as a
@@ -55,3 +56,8 @@ struct StateBlock
     static std::optional<Contents> read (const void* data, int sizeInBytes, const juce::Identifier& parametersType,
                                          const juce::StringArray& parameterIds);
 };
+
+/** The XML element of a tree, as juce::ValueTree::createXml makes it but with every number held as a double
+    written by storedNumberText: the block's text, and the element of every other stored form too (presetToXml);
+    nullptr for an invalid tree. */
+std::unique_ptr<juce::XmlElement> createStoredXml (const juce::ValueTree& tree);

@@ -2,8 +2,6 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <memory>
-
 /*  The one way a number in our stored forms (state blocks, preset files, the override bank) becomes text and back.
 
     JUCE leaves both directions to the platform: it reads a number with the C library's strtod, or under MinGW with
@@ -21,7 +19,3 @@ double readStoredNumber (const juce::String& text) noexcept;
     down, one decimal for a whole number, otherwise 20 to 10 decimals by magnitude (16 significant digits), trailing
     zeros dropped. */
 juce::String storedNumberText (double value);
-
-/** The XML element of a tree, as juce::ValueTree::createXml makes it but with every number held as a double
-    written by storedNumberText; nullptr for an invalid tree. */
-std::unique_ptr<juce::XmlElement> createStoredXml (const juce::ValueTree& tree);
