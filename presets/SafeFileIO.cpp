@@ -5,6 +5,19 @@
 namespace SafeFileIO
 {
 
+namespace
+{
+    /** The temporary file's name: hidden on Linux and without the target's extension, so one left by a crash is
+        never listed; the process and a count keep concurrent attempts apart. */
+    juce::File temporaryFileFor (const juce::File& destination)
+    {
+        static std::atomic<juce::uint32> attempts { 0 };
+
+        return destination.getSiblingFile ("." + destination.getFileName() + "-saving-" + juce::String (Native::processId())
+                                           + "-" + juce::String (++attempts) + ".tmp");
+    }
+}
+
 juce::String decodeText (const void* data, size_t numBytes)
 {
     if (data == nullptr || numBytes == 0)
@@ -17,6 +30,11 @@ juce::String decodeText (const void* data, size_t numBytes)
     padded.setSize ((size_t) size + 8, true);
 
     return juce::String::createStringFromData (padded.getData(), size);
+}
+
+bool isRegularFile (const juce::File& file)
+{
+    return Native::isRegularFile (file);
 }
 
 std::optional<juce::String> readTextFile (const juce::File& file, size_t maxBytes)
@@ -44,7 +62,7 @@ bool replaceFileContent (const juce::File& target, const void* data, size_t numB
     if (target.getFullPathName().isEmpty())
         return false;
 
-    const auto destination = followLinks (target);
+    const auto destination = Native::followLinks (target);
 
     if (destination.getFullPathName().isEmpty() || destination.isDirectory() || ! destination.getParentDirectory().isDirectory())
         return false;
@@ -53,15 +71,16 @@ bool replaceFileContent (const juce::File& target, const void* data, size_t numB
     if (Native::isWriteProtected (destination))
         return false;
 
-    return Native::replaceThroughTemporaryFile (destination, data, numBytes);
-}
+    // A name that another attempt holds, or a crash left behind, is passed over for the next.
+    for (int tries = 0; tries < 16; ++tries)
+    {
+        const auto result = Native::replaceThroughTemporaryFile (temporaryFileFor (destination), destination, data, numBytes);
 
-juce::File Native::temporaryFileFor (const juce::File& destination, int processId)
-{
-    static std::atomic<juce::uint32> attempts { 0 };
+        if (result != Native::Replacement::nameTaken)
+            return result == Native::Replacement::replaced;
+    }
 
-    return destination.getSiblingFile ("." + destination.getFileName() + "-saving-" + juce::String (processId)
-                                       + "-" + juce::String (++attempts) + ".tmp");
+    return false;
 }
 
 FolderLock::FolderLock (const juce::File& folder, int timeoutMilliseconds)

@@ -15,8 +15,9 @@
     file keeps its permissions (its mode on Linux, its attributes on Windows), and a file its owner may not write
     (mode without the owner's write bit, or the read-only attribute) is not replaced at all.
 
-    What differs between the platforms is in native/SafeFileIO_linux.cpp and native/SafeFileIO_windows.cpp, one
-    of which the build compiles; everything else is in SafeFileIO.cpp. */
+    What differs between the platforms is the small interface SafeFileIO::Native below, which
+    native/SafeFileIO_linux.cpp and native/SafeFileIO_windows.cpp implement (the build compiles one of them);
+    everything else is in SafeFileIO.cpp. */
 namespace SafeFileIO
 {
     /** Decodes UTF-8 bytes (a UTF-8 or UTF-16 byte-order mark is honoured) without reading past the end,
@@ -34,10 +35,6 @@ namespace SafeFileIO
         a temporary file beside that file. Returns false, with the old file untouched and no temporary file left,
         when the file is write-protected or any step fails. */
     bool replaceFileContent (const juce::File& target, const void* data, size_t numBytes);
-
-    /** The file a path leads to once every symbolic link on its last part is followed; the path itself when it
-        is no link, the empty file for a loop of links. */
-    juce::File followLinks (const juce::File& file);
 
     /** An exclusive lock on a folder, held while the object lives, which every lock on the same folder waits for:
         in other processes and in this one alike. An OS lock that the system releases when its holder ends, even
@@ -67,21 +64,31 @@ namespace SafeFileIO
         return replaceFileContent (target, bytes.getData(), bytes.getSize());
     }
 
-    /** The steps each platform's file provides to the shared code, and the temporary file's name they share;
-        nothing else calls them. */
+    /** The steps each platform's file defines, and all that it defines; SafeFileIO.cpp builds the functions above
+        on them. */
     namespace Native
     {
+        /** See SafeFileIO::isRegularFile. */
+        bool isRegularFile (const juce::File& file);
+
+        /** The file a path leads to once every symbolic link on its last part is followed; the path itself when
+            it is no link, the empty file for a loop of links. */
+        juce::File followLinks (const juce::File& file);
+
         /** True when the existing file's owner may not write it; false for a missing file. */
         bool isWriteProtected (const juce::File& file);
 
-        /** Writes the bytes into a new hidden temporary file beside the destination (a resolved, unprotected
-            path in an existing folder), gives it the destination's permissions, makes it durable and moves it
-            over the destination in one step; on any failure removes it and returns false. */
-        bool replaceThroughTemporaryFile (const juce::File& destination, const void* data, size_t numBytes);
+        /** The id the system gives this process. */
+        int processId();
 
-        /** The temporary file's name: hidden on Linux and without the target's extension, so one left by a
-            crash is never listed; the process and a count keep concurrent attempts apart. */
-        juce::File temporaryFileFor (const juce::File& destination, int processId);
+        enum class Replacement { replaced, nameTaken, failed };
+
+        /** Creates the temporary file (nameTaken when something of that name is already there), hidden and
+            private to this attempt, writes the bytes into it, gives it the destination's permissions, makes it
+            durable and moves it over the destination (a resolved, unprotected path in an existing folder) in one
+            step; on any other failure removes it and returns failed. */
+        Replacement replaceThroughTemporaryFile (const juce::File& temporary, const juce::File& destination,
+                                                 const void* data, size_t numBytes);
 
         enum class LockAttempt { locked, busy, failed };
 

@@ -12,7 +12,7 @@
 namespace SafeFileIO
 {
 
-bool isRegularFile (const juce::File& file)
+bool Native::isRegularFile (const juce::File& file)
 {
     if (file.getFullPathName().isEmpty())
         return false;
@@ -25,7 +25,7 @@ bool isRegularFile (const juce::File& file)
     return S_ISREG (info.st_mode);
 }
 
-juce::File followLinks (const juce::File& file)
+juce::File Native::followLinks (const juce::File& file)
 {
     auto current = file;
 
@@ -72,23 +72,6 @@ namespace
 
         return true;
     }
-
-    /*  Opens a new file beside the target, created here and now (O_EXCL), so no other process or other attempt
-        in this one can be writing the same file. */
-    int createTemporaryFile (const juce::File& target, juce::File& temporary)
-    {
-        for (int tries = 0; tries < 16; ++tries)
-        {
-            temporary = Native::temporaryFileFor (target, (int) ::getpid());
-
-            const auto handle = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-
-            if (handle >= 0 || errno != EEXIST)
-                return handle;
-        }
-
-        return -1;
-    }
 }
 
 bool Native::isWriteProtected (const juce::File& file)
@@ -98,16 +81,22 @@ bool Native::isWriteProtected (const juce::File& file)
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
 }
 
-bool Native::replaceThroughTemporaryFile (const juce::File& destination, const void* data, size_t numBytes)
+int Native::processId()
+{
+    return (int) ::getpid();
+}
+
+Native::Replacement Native::replaceThroughTemporaryFile (const juce::File& temporary, const juce::File& destination,
+                                                         const void* data, size_t numBytes)
 {
     struct stat existing {};
     const bool replacing = ::stat (destination.getFullPathName().toRawUTF8(), &existing) == 0;
 
-    juce::File temporary;
-    const auto handle = createTemporaryFile (destination, temporary);
+    // Created here and now (O_EXCL), so no other process or other attempt in this one can be writing the same file.
+    const auto handle = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 
     if (handle < 0)
-        return false;
+        return errno == EEXIST ? Replacement::nameTaken : Replacement::failed;
 
     bool written = (numBytes == 0 || writeAll (handle, data, numBytes))
                     && (! replacing || ::fchmod (handle, existing.st_mode & 07777) == 0)
@@ -120,10 +109,10 @@ bool Native::replaceThroughTemporaryFile (const juce::File& destination, const v
     written = written && ::stat (temporary.getFullPathName().toRawUTF8(), &result) == 0 && (size_t) result.st_size == numBytes;
 
     if (written && ::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) == 0)
-        return true;
+        return Replacement::replaced;
 
     ::unlink (temporary.getFullPathName().toRawUTF8());
-    return false;
+    return Replacement::failed;
 }
 
 std::intptr_t Native::openLock (const juce::File& folder)

@@ -82,24 +82,6 @@ namespace
         return name.startsWith ("\\??\\") ? name.substring (4) : name;
     }
 
-    /** A new hidden file beside the target that no one else may open while it is written, created here and now
-        (CREATE_NEW), so no other process or other attempt in this one can be writing the same file. */
-    HANDLE createTemporaryFile (const juce::File& target, juce::File& temporary)
-    {
-        for (int tries = 0; tries < 16; ++tries)
-        {
-            temporary = Native::temporaryFileFor (target, (int) ::GetCurrentProcessId());
-
-            const auto handle = ::CreateFileW (widePath (temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                               FILE_ATTRIBUTE_HIDDEN, nullptr);
-
-            if (handle != INVALID_HANDLE_VALUE || (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS))
-                return handle;
-        }
-
-        return INVALID_HANDLE_VALUE;
-    }
-
     bool writeAll (HANDLE handle, const void* data, size_t numBytes)
     {
         const auto* bytes = static_cast<const char*> (data);
@@ -153,7 +135,7 @@ namespace
     }
 }
 
-bool isRegularFile (const juce::File& file)
+bool Native::isRegularFile (const juce::File& file)
 {
     if (file.getFullPathName().isEmpty())
         return false;
@@ -173,7 +155,7 @@ bool isRegularFile (const juce::File& file)
         && ::GetFileInformationByHandle (handle.handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-juce::File followLinks (const juce::File& file)
+juce::File Native::followLinks (const juce::File& file)
 {
     auto current = file;
 
@@ -205,16 +187,26 @@ bool Native::isWriteProtected (const juce::File& file)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-bool Native::replaceThroughTemporaryFile (const juce::File& destination, const void* data, size_t numBytes)
+int Native::processId()
+{
+    return (int) ::GetCurrentProcessId();
+}
+
+Native::Replacement Native::replaceThroughTemporaryFile (const juce::File& temporary, const juce::File& destination,
+                                                         const void* data, size_t numBytes)
 {
     FILE_BASIC_INFO basics {};   // zero times: left as they are
     basics.FileAttributes = attributesToKeep (destination);
 
-    juce::File temporary;
-    const auto handle = createTemporaryFile (destination, temporary);
+    // Created here and now (CREATE_NEW) and shared with no one while it is written, so no other process or other
+    // attempt in this one can be writing the same file.
+    const auto handle = ::CreateFileW (widePath (temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
 
     if (handle == INVALID_HANDLE_VALUE)
-        return false;
+    {
+        const auto error = ::GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Replacement::nameTaken : Replacement::failed;
+    }
 
     LARGE_INTEGER size {};
 
@@ -227,10 +219,10 @@ bool Native::replaceThroughTemporaryFile (const juce::File& destination, const v
     written = ::CloseHandle (handle) && written;
 
     if (written && moveOver (temporary, destination))
-        return true;
+        return Replacement::replaced;
 
     ::DeleteFileW (widePath (temporary));
-    return false;
+    return Replacement::failed;
 }
 
 std::intptr_t Native::openLock (const juce::File& folder)
