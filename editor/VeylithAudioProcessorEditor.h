@@ -3,8 +3,8 @@
 #include "EditorUnderlay.h"
 #include "MacroOrb.h"
 #include "SmallMacroKnob.h"
+#include "VisibilityWatch.h"
 #include "VisionCore.h"
-#include "WindowVisibility.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 /*  Whether a component's window can be seen now. Hosts hide a closed plug-in window rather than destroy it, and
     the framework still calls such a component showing, so only the window system can tell.
 
@@ -15,22 +13,3 @@ namespace WindowVisibility
         window system cannot tell, so that an uncertain window keeps drawing. Message thread. */
     bool canBeSeen (const juce::Component& component);
 }
-
-/*  Tells its owner when a component's window stops or starts being seen, so that timers which only draw or keep
-    the window up to date can rest meanwhile. It looks every 100 ms, on the message thread; the window starts
-    out as seen. */
-class VisibilityWatch : private juce::Timer
-{
-public:
-    VisibilityWatch (const juce::Component& window, std::function<void (bool seen)> onChange);
-    ~VisibilityWatch() override;
-
-private:
-    void timerCallback() override;
-
-    const juce::Component& window;
-    std::function<void (bool)> onChange;
-    bool seen = true;
-
-    JUCE_DECLARE_NON_COPYABLE (VisibilityWatch)
-};

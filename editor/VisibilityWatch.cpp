@@ -1,3 +1,4 @@
+#include "VisibilityWatch.h"
 #include "WindowVisibility.h"
 
 VisibilityWatch::VisibilityWatch (const juce::Component& windowToWatch, std::function<void (bool)> onChangeToCall)
