@@ -26,6 +26,13 @@ inline float degreesToRadians (float degrees) noexcept
     return degrees * 3.1415927f / 180.0f;
 }
 
+/** The point at a screen angle (degrees) and radius around a centre. */
+inline juce::Point<float> pointAt (juce::Point<float> centre, float radius, float degrees) noexcept
+{
+    const auto radians = degreesToRadians (degrees);
+    return { centre.x + radius * std::cos (radians), centre.y + radius * std::sin (radians) };
+}
+
 /** The square of side 2 * radius centred on a point, for circles drawn with fillEllipse / drawEllipse. */
 inline juce::Rectangle<float> circleSquare (juce::Point<float> centre, float radius) noexcept
 {

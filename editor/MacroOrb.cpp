@@ -6,13 +6,6 @@ namespace
     using juce::Colour;
     namespace Colours = juce::Colours;
 
-    /** The point at a screen angle (degrees) and radius around a centre. */
-    juce::Point<float> pointAt (juce::Point<float> centre, float radius, float degrees)
-    {
-        const auto radians = degreesToRadians (degrees);
-        return { centre.x + radius * std::cos (radians), centre.y + radius * std::sin (radians) };
-    }
-
     /** Width of the union of the glyph boxes of a one-line layout, without extra letter spacing. */
     float measureTextWidth (const juce::Font& font, const juce::String& text)
     {
@@ -58,21 +51,8 @@ namespace
 }
 
 MacroOrb::MacroOrb (const juce::String& caption, juce::Colour accent)
-    : labelText (caption), accentColour (accent)
+    : MacroControl (caption, accent, 0.0)
 {
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setRange (0.0, 1.0, 0.001);
-    slider.setValue (0.0, juce::dontSendNotification);   // the value until the attachment's first update
-    slider.setColour (juce::Slider::rotarySliderFillColourId, Colours::transparentBlack);
-    slider.setColour (juce::Slider::rotarySliderOutlineColourId, Colours::transparentBlack);
-    slider.setColour (juce::Slider::thumbColourId, Colours::transparentBlack);
-    slider.setInterceptsMouseClicks (false, false);
-    slider.onValueChange = [this] { repaint(); };
-    slider.setCachedComponentImage (new PaintsNothing());
-    addAndMakeVisible (slider);
-
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }
 
 MacroOrb::~MacroOrb() = default;
@@ -134,11 +114,6 @@ void MacroOrb::mouseDown (const juce::MouseEvent& event)
 void MacroOrb::mouseDrag (const juce::MouseEvent& event)
 {
     setValueFromAngle (event.position);
-}
-
-void MacroOrb::mouseUp (const juce::MouseEvent&)
-{
-    gesture.end();
 }
 
 void MacroOrb::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)

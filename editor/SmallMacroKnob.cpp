@@ -6,12 +6,6 @@ namespace
     using juce::Colour;
     namespace Colours = juce::Colours;
 
-    juce::Point<float> pointAt (juce::Point<float> centre, float radius, float degrees)
-    {
-        const auto radians = degreesToRadians (degrees);
-        return { centre.x + radius * std::cos (radians), centre.y + radius * std::sin (radians) };
-    }
-
     juce::Path makeArcPath (juce::Point<float> centre, float radius, float from, float to, int segments)
     {
         juce::Path path;
@@ -25,31 +19,18 @@ namespace
 }
 
 SmallMacroKnob::SmallMacroKnob (const juce::String& caption, juce::Colour accent)
-    : labelText (caption), accentColour (accent)
+    : MacroControl (caption, accent, 0.5)
 {
     nameLabel.setText (labelText, juce::dontSendNotification);
     nameLabel.setJustificationType (juce::Justification::centred);
     nameLabel.setColour (juce::Label::textColourId, Colours::white.withAlpha ((juce::uint8) 199));
     nameLabel.setFont (editorFont (11.2f));
 
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setRange (0.0, 1.0, 0.001);
-    slider.setValue (0.5, juce::dontSendNotification);   // the value until the attachment's first update
-    slider.setColour (juce::Slider::rotarySliderFillColourId, Colours::transparentBlack);
-    slider.setColour (juce::Slider::rotarySliderOutlineColourId, Colours::transparentBlack);
-    slider.setColour (juce::Slider::thumbColourId, Colours::transparentBlack);
-
     // Every point of the knob, its caption included, belongs to the knob's own drag.
-    slider.setInterceptsMouseClicks (false, false);
     nameLabel.setInterceptsMouseClicks (false, false);
 
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-    slider.onValueChange = [this] { repaint(); };
-    slider.setCachedComponentImage (new PaintsNothing());
-
-    addAndMakeVisible (nameLabel);
-    addAndMakeVisible (slider);
+    // Behind the slider, which shows nothing.
+    addAndMakeVisible (nameLabel, 0);
 }
 
 SmallMacroKnob::~SmallMacroKnob() = default;
@@ -83,11 +64,6 @@ void SmallMacroKnob::mouseDrag (const juce::MouseEvent& event)
     const auto rate = event.mods.isShiftDown() ? 0.0022f : 0.0068f;
 
     slider.setValue (juce::jlimit (0.0f, 1.0f, dragStartValue + (0.3f * dx - dy) * rate), juce::sendNotificationSync);
-}
-
-void SmallMacroKnob::mouseUp (const juce::MouseEvent&)
-{
-    gesture.end();
 }
 
 void SmallMacroKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)

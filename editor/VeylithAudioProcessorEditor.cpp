@@ -176,12 +176,11 @@ VeylithAudioProcessorEditor::~VeylithAudioProcessorEditor()
     stopTimer();
 
     // A press whose release never came must not leave the host inside an edit: close it while the bindings live.
-    for (auto* orb : { &veylithOrb, &driftOrb })
-        orb->endGesture();
-
-    for (auto* knob : { &toneKnob, &motionKnob, &depthKnob, &widthKnob, &spaceKnob, &airKnob, &warmthKnob,
-                        &attackKnob, &decayKnob, &sustainKnob, &releaseKnob, &sparkleKnob, &reverbKnob })
-        knob->endGesture();
+    for (auto* control : std::initializer_list<MacroControl*> {
+             &veylithOrb, &driftOrb,
+             &toneKnob, &motionKnob, &depthKnob, &widthKnob, &spaceKnob, &airKnob, &warmthKnob,
+             &attackKnob, &decayKnob, &sustainKnob, &releaseKnob, &sparkleKnob, &reverbKnob })
+        control->endGesture();
 
     for (auto* button : { &inspireButton, &modeButton, &evolveButton, &chorusButton, &ensembleButton, &dimensionButton,
                           &reverbButton, &aboutButton, &prevPresetButton, &nextPresetButton, &favouriteButton,
