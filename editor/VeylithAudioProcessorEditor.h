@@ -2,6 +2,7 @@
 
 #include "EditorUnderlay.h"
 #include "MacroOrb.h"
+#include "MacroPalette.h"
 #include "SmallMacroKnob.h"
 #include "VisibilityWatch.h"
 #include "VisionCore.h"
@@ -102,22 +103,22 @@ private:
     //==============================================================================
     VeylithAudioProcessor& audioProcessor;
 
-    MacroOrb veylithOrb { "VEYLITH", juce::Colour (0xff55beff) };
-    MacroOrb driftOrb { "DRIFT", juce::Colour (0xffff5adc) };
+    MacroOrb veylithOrb { "VEYLITH", MacroPalette::veylith };
+    MacroOrb driftOrb { "DRIFT", MacroPalette::drift };
     VisionCore visionCore;
-    SmallMacroKnob toneKnob { "TONE", juce::Colour (0xff9664ff) };
-    SmallMacroKnob motionKnob { "MOTION", juce::Colour (0xff468cff) };
-    SmallMacroKnob depthKnob { "DEPTH", juce::Colour (0xff28d2ff) };
-    SmallMacroKnob widthKnob { "WIDTH", juce::Colour (0xff1ee6dc) };
-    SmallMacroKnob spaceKnob { "SPACE", juce::Colour (0xffffaa46) };
-    SmallMacroKnob airKnob { "AIR", juce::Colour (0xffff7d5f) };
-    SmallMacroKnob warmthKnob { "WARMTH", juce::Colour (0xffff50af) };
-    SmallMacroKnob attackKnob { "ATTACK", juce::Colour (0xff737cff) };
-    SmallMacroKnob decayKnob { "DECAY", juce::Colour (0xffac70ff) };
-    SmallMacroKnob sustainKnob { "SUSTAIN", juce::Colour (0xff46d6ff) };
-    SmallMacroKnob releaseKnob { "RELEASE", juce::Colour (0xffff6cbe) };
-    SmallMacroKnob sparkleKnob { "SPARKLE", juce::Colour (0xffffd460) };
-    SmallMacroKnob reverbKnob { "REVERB", juce::Colour (0xffff6cbe) };
+    SmallMacroKnob toneKnob { "TONE", MacroPalette::tone };
+    SmallMacroKnob motionKnob { "MOTION", MacroPalette::motion };
+    SmallMacroKnob depthKnob { "DEPTH", MacroPalette::depth };
+    SmallMacroKnob widthKnob { "WIDTH", MacroPalette::width };
+    SmallMacroKnob spaceKnob { "SPACE", MacroPalette::space };
+    SmallMacroKnob airKnob { "AIR", MacroPalette::air };
+    SmallMacroKnob warmthKnob { "WARMTH", MacroPalette::warmth };
+    SmallMacroKnob attackKnob { "ATTACK", MacroPalette::attack };
+    SmallMacroKnob decayKnob { "DECAY", MacroPalette::decay };
+    SmallMacroKnob sustainKnob { "SUSTAIN", MacroPalette::sustain };
+    SmallMacroKnob releaseKnob { "RELEASE", MacroPalette::release };
+    SmallMacroKnob sparkleKnob { "SPARKLE", MacroPalette::sparkle };
+    SmallMacroKnob reverbKnob { "REVERB", MacroPalette::reverb };
     juce::Label titleLabel;
     juce::Label subtitleLabel;
     juce::Slider outputSlider;

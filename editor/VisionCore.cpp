@@ -1,5 +1,6 @@
 #include "VisionCore.h"
 #include "EditorDrawing.h"
+#include "MacroPalette.h"
 #include "VeylithAudioProcessor.h"
 
 namespace
@@ -152,23 +153,27 @@ void VisionCore::paint (juce::Graphics& g)
     const auto dimensionLevel = dimensionOn ? dimensionAmount : 0.0f;
     const auto reverbLevel = reverbOn ? reverbAmount : 0.0f;
 
+    // Glow has no control in the editor and chorus, ensemble and dimension only buttons, so glow has a colour of
+    // its own and the three take those of the attack, decay and sustain knobs.
+    const Colour glowColour (0xffb4ebff);
+
     Blends blends;
-    blends.warm = blendPalette ({ { Colour (0xffff50af), warmth * 1.8f + 0.9f },
-                                  { Colour (0xffffaa46), space * 1.55f + 0.72f },
-                                  { Colour (0xffffd460), sparkle * 1.4f + 0.45f },
-                                  { Colour (0xffff5adc), drift * 0.9f + 0.3f },
-                                  { Colour (0xffff6cbe), reverbLevel * 0.85f + 0.2f } });
-    blends.cool = blendPalette ({ { Colour (0xff468cff), motion * 1.75f + 0.85f },
-                                  { Colour (0xff28d2ff), depth * 1.55f + 0.8f },
-                                  { Colour (0xff1ee6dc), width * 1.4f + 0.72f },
-                                  { Colour (0xffff7d5f), air * 1.25f + 0.5f },
-                                  { Colour (0xffb4ebff), glow * 1.55f + 0.42f },
-                                  { Colour (0xff55beff), veylith * 1.05f + 0.3f },
-                                  { Colour (0xff46d6ff), dimensionLevel * 0.9f + 0.16f } });
-    blends.core = blendPalette ({ { Colour (0xff9664ff), tone * 1.4f + 0.9f },
-                                  { Colour (0xff737cff), chorusLevel * 1.05f + 0.35f },
-                                  { Colour (0xffac70ff), ensembleLevel * 0.95f + 0.22f },
-                                  { Colour (0xffb4ebff), glow * 1.15f + 0.28f },
+    blends.warm = blendPalette ({ { MacroPalette::warmth, warmth * 1.8f + 0.9f },
+                                  { MacroPalette::space, space * 1.55f + 0.72f },
+                                  { MacroPalette::sparkle, sparkle * 1.4f + 0.45f },
+                                  { MacroPalette::drift, drift * 0.9f + 0.3f },
+                                  { MacroPalette::reverb, reverbLevel * 0.85f + 0.2f } });
+    blends.cool = blendPalette ({ { MacroPalette::motion, motion * 1.75f + 0.85f },
+                                  { MacroPalette::depth, depth * 1.55f + 0.8f },
+                                  { MacroPalette::width, width * 1.4f + 0.72f },
+                                  { MacroPalette::air, air * 1.25f + 0.5f },
+                                  { glowColour, glow * 1.55f + 0.42f },
+                                  { MacroPalette::veylith, veylith * 1.05f + 0.3f },
+                                  { MacroPalette::sustain, dimensionLevel * 0.9f + 0.16f } });
+    blends.core = blendPalette ({ { MacroPalette::tone, tone * 1.4f + 0.9f },
+                                  { MacroPalette::attack, chorusLevel * 1.05f + 0.35f },
+                                  { MacroPalette::decay, ensembleLevel * 0.95f + 0.22f },
+                                  { glowColour, glow * 1.15f + 0.28f },
                                   { blends.warm, 0.6f },
                                   { blends.cool, 0.6f } });
 
