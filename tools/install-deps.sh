@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The one list of system packages the project needs, the Windows build's included (MinGW-w64, Wine, and dpkg-dev
-# for the Debian sources tools/build-windows-libs.sh builds). Sourced by build.sh and test.sh; installs only what
+# for the Debian sources tools/build-windows-libs.sh builds). build.sh and test.sh run it; it installs only what
 # is missing.
 set -euo pipefail
 
