@@ -1,7 +1,7 @@
 #pragma once
 
 /*  The wrap of every phase the engine advances: 2π comes off once a phase reaches 2π. The engine's phases step
-    by less than a cycle, so one subtraction does, with the bits the render has always had. Should a step be a
+    by less than a cycle, so one subtraction does, and the render's bits are those it gives. Should a step be a
     cycle or more (a top note at a low sample rate), what is left after that subtraction is reduced by the exact
     remainder of its division by 2π, at once rather than a cycle at a time, so that no increment, however large,
     holds the audio thread. Plain code that includes nothing and calls the C library through GCC's builtins, so

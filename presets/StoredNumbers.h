@@ -6,9 +6,9 @@
 
     JUCE leaves both directions to the platform: it reads a number with the C library's strtod, or under MinGW with
     a parser of its own that misses the last bit of one value in three, and writes one through the C++ library's
-    printf. A value saved and restored on Windows then came back an ulp away and was saved as other text. These
-    functions give the bytes and values JUCE gives with glibc, on every platform, through std::from_chars and
-    std::to_chars, which round correctly wherever they are built. */
+    printf, so through JUCE a value saved and restored on Windows comes back an ulp away and saves as other text.
+    These functions give the bytes and values JUCE gives with glibc, on every platform, through std::from_chars
+    and std::to_chars, which round correctly wherever they are built. */
 
 /** A number read from stored text as JUCE's String::getDoubleValue reads it with glibc: leading white space, an
     optional sign, "inf" and "nan" in any letter case, then digits with an optional point and exponent, of which

@@ -96,8 +96,8 @@ if [ ! -f "$prefix/lib/libbenchmark.a" ]; then
         -DBUILD_SHARED_LIBS=OFF -DGIT_VERSION="${source##*-}"   # Debian's source reads no version from git
 fi
 
-# MinGW-w64's own sin, exp, pow and the rest run on the x87 unit, about ten times slower than glibc's, which made
-# the Windows render up to a third slower than the Linux one. musl's are plain C, and its exp, exp2, log, log2 and
+# MinGW-w64's own sin, exp, pow and the rest run on the x87 unit, about ten times slower than glibc's: with them
+# the Windows render is up to a third slower than the Linux one. musl's are plain C, and its exp, exp2, log, log2 and
 # pow (and their float forms) are the same code as glibc's, so they give glibc's bits too. The module links them
 # in place of MinGW-w64's.
 if [ ! -f "$prefix/lib/libmuslmath.a" ]; then
