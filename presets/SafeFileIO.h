@@ -11,7 +11,8 @@
     Reads never trust the file system: only regular files are opened (a pipe would block, a device may never
     end) and never more than a limit is read. Writes go to a temporary file beside the target that replaces
     the target in one atomic step only after every byte is known to be on disk, so a failed write leaves the
-    old file whole; what the user set up around the file stays as it was: a link to it stays a link, a replaced
+    old file whole; the step itself is then put on disk too, so that a power cut after a save does not bring the
+    old file back. What the user set up around the file stays as it was: a link to it stays a link, a replaced
     file keeps its permissions (its mode on Linux, its attributes on Windows), and a file its owner may not write
     (mode without the owner's write bit, or the read-only attribute) is not replaced at all.
 
@@ -86,7 +87,7 @@ namespace SafeFileIO
         /** Creates the temporary file (nameTaken when something of that name is already there), hidden and
             private to this attempt, writes the bytes into it, gives it the destination's permissions, makes it
             durable and moves it over the destination (a resolved, unprotected path in an existing folder) in one
-            step; on any other failure removes it and returns failed. */
+            step, which it then makes durable too; on any failure before the move removes it and returns failed. */
         Replacement replaceThroughTemporaryFile (const juce::File& temporary, const juce::File& destination,
                                                  const void* data, size_t numBytes);
 

@@ -72,6 +72,20 @@ namespace
 
         return true;
     }
+
+    /*  A rename is on disk only once the folder that holds it is: until then a power cut can bring the old file
+        back. The file is already replaced by then, whatever this says, so a folder that cannot be synced (some
+        file systems refuse it) leaves the rename to the system's own schedule rather than failing the save. */
+    void syncFolderOf (const juce::File& file)
+    {
+        const auto folder = ::open (file.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (folder < 0)
+            return;
+
+        ::fsync (folder);
+        ::close (folder);
+    }
 }
 
 bool Native::isWriteProtected (const juce::File& file)
@@ -109,7 +123,10 @@ Native::Replacement Native::replaceThroughTemporaryFile (const juce::File& tempo
     written = written && ::stat (temporary.getFullPathName().toRawUTF8(), &result) == 0 && (size_t) result.st_size == numBytes;
 
     if (written && ::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) == 0)
+    {
+        syncFolderOf (destination);
         return Replacement::replaced;
+    }
 
     ::unlink (temporary.getFullPathName().toRawUTF8());
     return Replacement::failed;

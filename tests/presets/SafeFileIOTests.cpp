@@ -9,8 +9,11 @@
  #endif
  #include <windows.h>
 #else
+ #include <cerrno>
+ #include <dlfcn.h>
  #include <sys/stat.h>
  #include <unistd.h>
+ #include <vector>
 #endif
 
 TEST (SafeFileIO, ReadsTextAndRefusesWhatIsNotARegularFileOfSaneSize)
@@ -222,5 +225,107 @@ TEST (SafeFileIO, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsNotReplaced)
     }
 
     EXPECT_TRUE (scratch.listNames().isEmpty());
+}
+#endif
+
+#if JUCE_LINUX
+namespace
+{
+    /** A folder the file layer synced: which folder, and the names it held at that moment. */
+    struct FolderSync
+    {
+        dev_t device;
+        ino_t inode;
+        juce::StringArray names;
+    };
+
+    /** Notes each folder synced while it lives (see fsync below), and fails those syncs when told to. */
+    struct FolderSyncs
+    {
+        explicit FolderSyncs (bool shouldFail) : fail (shouldFail)   { watching = this; }
+        ~FolderSyncs()                                                 { watching = nullptr; }
+
+        bool fail;
+        std::vector<FolderSync> seen;
+
+        static inline FolderSyncs* watching = nullptr;
+    };
+
+    juce::StringArray namesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            names.add (f.getFileName());
+
+        names.sort (false);
+        return names;
+    }
+
+    bool isFolder (const FolderSync& sync, const juce::File& folder)
+    {
+        struct stat info {};
+        return ::stat (folder.getFullPathName().toRawUTF8(), &info) == 0 && info.st_dev == sync.device && info.st_ino == sync.inode;
+    }
+}
+
+// Defined in the test program, this takes the C library's place for all the code linked into it, and hands every
+// call on to the C library's own.
+extern "C" int fsync (int handle)
+{
+    static const auto systemFsync = reinterpret_cast<int (*) (int)> (::dlsym (RTLD_NEXT, "fsync"));
+    struct stat info {};
+
+    if (auto* watch = FolderSyncs::watching; watch != nullptr && ::fstat (handle, &info) == 0 && S_ISDIR (info.st_mode))
+    {
+        const auto folder = juce::File ("/proc/self/fd/" + juce::String (handle)).getLinkedTarget();
+        watch->seen.push_back ({ info.st_dev, info.st_ino, namesIn (folder) });
+
+        if (watch->fail)
+        {
+            errno = EIO;
+            return -1;
+        }
+    }
+
+    return systemFsync (handle);
+}
+
+TEST (SafeFileIO, AReplacementIsPutOnDiskWithItsFolderAndStandsWhereTheFolderCannotBeSynced)
+{
+    ScratchFolder scratch;
+    const auto elsewhere = scratch.get().getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    scratch.write ("Preset.vypreset", "old");
+    ASSERT_EQ (::symlink ("elsewhere/Linked.vypreset", scratch.get().getChildFile ("Link.vypreset").getFullPathName().toRawUTF8()), 0);
+
+    // Over a file, as a new file, and through a link, where the folder synced holds the file the link leads to. A
+    // folder's sync comes after the file is replaced, so where it fails the save still says it succeeded, as it did.
+    const struct { const char* target; const char* written; bool folderCannotBeSynced; } cases[] = {
+        { "Preset.vypreset", "Preset.vypreset",           false },
+        { "Fresh.vypreset",  "Fresh.vypreset",            false },
+        { "Link.vypreset",   "elsewhere/Linked.vypreset", false },
+        { "Preset.vypreset", "Preset.vypreset",           true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.target) + (c.folderCannotBeSynced ? ", the folder's sync failing" : ""));
+        const auto written = scratch.get().getChildFile (c.written);
+        const auto folder = written.getParentDirectory();
+        const FolderSyncs syncs (c.folderCannotBeSynced);
+
+        EXPECT_TRUE (SafeFileIO::replaceFileContent (scratch.get().getChildFile (c.target), "new", 3));
+        EXPECT_EQ (written.loadFileAsString(), "new");
+
+        // Synced once the new file stood in its place and the temporary file was gone.
+        ASSERT_EQ (syncs.seen.size(), 1u);
+        EXPECT_TRUE (isFolder (syncs.seen[0], folder));
+        EXPECT_EQ (syncs.seen[0].names, namesIn (folder));
+        EXPECT_TRUE (syncs.seen[0].names.contains (written.getFileName()));
+    }
+
+    EXPECT_EQ (scratch.listNames(), (juce::StringArray { "Fresh.vypreset", "Link.vypreset", "Preset.vypreset", "elsewhere" }));
+    EXPECT_EQ (namesIn (elsewhere), juce::StringArray { "Linked.vypreset" });
 }
 #endif
