@@ -58,7 +58,8 @@ namespace
         return out.getMemoryBlock();
     }
 
-    juce::MemoryBlock bypassData (bool bypassed)
+    /** The wrapper's private data with its one value: true or false as the wrapper writes it, or any other. */
+    juce::MemoryBlock bypassData (const juce::var& bypassed)
     {
         juce::ValueTree tree (privateDataIdentifier);
         tree.setProperty ("Bypass", bypassed, nullptr);
@@ -142,6 +143,14 @@ TEST (HostileHost, AComponentStateWithCraftedPrivateDataRestoresThePluginsOwnSou
         { "a string longer than the data",           withPrivateData (own, craftedTree (1, 0, 0, 0x7fffffff)), false },
         { "a valid section saying bypassed",         withPrivateData (own, valid), true },
         { "a valid section saying not bypassed",     withPrivateData (own, bypassData (false)), false },
+        // Text, as a project may hold it, reads as glibc's atoi reads it on every platform: the platforms agree
+        // up to the 64-bit range, and beyond it a positive number is on and a negative one off.
+        { "a Bypass of \"yes\"",                     withPrivateData (own, bypassData ("yes")), true },
+        { "a Bypass of \"4294967296\"",              withPrivateData (own, bypassData ("4294967296")), false },
+        { "a Bypass of \"9223372036854775808\"",     withPrivateData (own, bypassData ("9223372036854775808")), true },
+        { "a Bypass of \"18446744073709551616\"",    withPrivateData (own, bypassData ("18446744073709551616")), true },
+        { "a Bypass of \"-18446744073709551617\"",   withPrivateData (own, bypassData ("-18446744073709551617")), false },
+        { "a Bypass of \"-99999999999999999999999\"", withPrivateData (own, bypassData ("-99999999999999999999999")), false },
     };
 
     for (const auto& c : cases)
