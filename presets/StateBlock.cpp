@@ -213,7 +213,7 @@ std::optional<StateBlock::Contents> StateBlock::read (const void* data, int size
     contents.presetIndex = stored.hasProperty (presetIndexAttribute)
                                ? readWholeNumber (stored.getProperty (presetIndexAttribute).toString())
                                : -1;
-    contents.presetIsFactory = (bool) stored.getProperty (presetIsFactoryAttribute, false);
+    contents.presetIsFactory = readStoredSwitch (stored.getProperty (presetIsFactoryAttribute, false));
 
     for (const auto& child : stored)
     {

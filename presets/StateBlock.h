@@ -28,7 +28,7 @@ struct StateBlock
     {
         juce::ValueTree parameters;                   // the parameter state to put in place
         int presetIndex = -1;                         // factoryPresetIndex, -1 when absent
-        bool presetIsFactory = false;                 // currentPresetIsFactory, off when absent
+        bool presetIsFactory = false;                 // currentPresetIsFactory (readStoredSwitch), off when absent
         std::optional<PresetRecord> capturedPreset;   // the first captured sound, sanitised
     };
 

@@ -163,6 +163,48 @@ double readStoredNumber (const juce::String& text) noexcept
 
 namespace
 {
+    // C's isspace in the "C" locale, which atoi skips before the number.
+    bool isAsciiWhitespace (juce::juce_wchar c) noexcept   { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    /*  glibc's atoi is strtol cut to an int: its low 32 bits. strtol stops at the ends of the 64-bit range where
+        Windows' atoi goes on wrapping, so the two agree on every number within that range. */
+    juce::uint32 atoiBits (const juce::String& text) noexcept
+    {
+        auto p = text.getCharPointer();
+
+        while (isAsciiWhitespace (*p))
+            ++p;
+
+        const bool negative = *p == '-';
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        const auto limit = (juce::uint64) std::numeric_limits<juce::int64>::max() + (negative ? 1 : 0);
+        juce::uint64 magnitude = 0;
+
+        for (; isDigit (*p); ++p)
+        {
+            const auto digit = (juce::uint64) (*p - '0');
+            magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+        }
+
+        return (juce::uint32) (negative ? 0 - magnitude : magnitude);
+    }
+}
+
+bool readStoredSwitch (const juce::var& value)
+{
+    if (! value.isString())
+        return (bool) value;
+
+    const auto text = value.toString();
+    const auto trimmed = text.trim();
+    return atoiBits (text) != 0 || trimmed.equalsIgnoreCase ("true") || trimmed.equalsIgnoreCase ("yes");
+}
+
+namespace
+{
     /*  printf's text cut short as JUCE cuts it: trailing zeros after the point dropped down to one digit, and in
         an exponent the "+" and leading zeros dropped, or the whole exponent when it is zero. */
     juce::String shortenNumberText (const char* start, const char* end)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 
 // What a careless or hostile host, or a project file crafted to harm one, can do to the bundle: the VST3 wrapper
@@ -56,7 +58,8 @@ namespace
         return out.getMemoryBlock();
     }
 
-    juce::MemoryBlock bypassData (bool bypassed)
+    /** The wrapper's private data with its one value: true or false as the wrapper writes it, or any other. */
+    juce::MemoryBlock bypassData (const juce::var& bypassed)
     {
         juce::ValueTree tree (privateDataIdentifier);
         tree.setProperty ("Bypass", bypassed, nullptr);
@@ -140,6 +143,14 @@ TEST (HostileHost, AComponentStateWithCraftedPrivateDataRestoresThePluginsOwnSou
         { "a string longer than the data",           withPrivateData (own, craftedTree (1, 0, 0, 0x7fffffff)), false },
         { "a valid section saying bypassed",         withPrivateData (own, valid), true },
         { "a valid section saying not bypassed",     withPrivateData (own, bypassData (false)), false },
+        // Text, as a project may hold it, reads as glibc's atoi reads it on every platform: the platforms agree
+        // up to the 64-bit range, and beyond it a positive number is on and a negative one off.
+        { "a Bypass of \"yes\"",                     withPrivateData (own, bypassData ("yes")), true },
+        { "a Bypass of \"4294967296\"",              withPrivateData (own, bypassData ("4294967296")), false },
+        { "a Bypass of \"9223372036854775808\"",     withPrivateData (own, bypassData ("9223372036854775808")), true },
+        { "a Bypass of \"18446744073709551616\"",    withPrivateData (own, bypassData ("18446744073709551616")), true },
+        { "a Bypass of \"-18446744073709551617\"",   withPrivateData (own, bypassData ("-18446744073709551617")), false },
+        { "a Bypass of \"-99999999999999999999999\"", withPrivateData (own, bypassData ("-99999999999999999999999")), false },
     };
 
     for (const auto& c : cases)
@@ -574,6 +585,71 @@ namespace
         std::vector<Vst::Event> events;
     };
 
+    /** The host's component set up for blocks of at most `maxSamplesPerBlock` at 48 kHz, active and processing,
+        playing into one stereo output of `capacity` samples a channel. */
+    class SdkPlayer
+    {
+    public:
+        SdkPlayer (SdkHost& hostToUse, int32 maxSamplesPerBlock, size_t capacity)
+            : left (capacity), right (capacity), host (hostToUse)
+        {
+            if (! host.isReady() || host.component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor) != kResultOk)
+                return;
+
+            Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, maxSamplesPerBlock, 48000.0 };
+
+            if (processor->setupProcessing (setup) != kResultOk)
+                return;
+
+            host.component->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+            host.component->activateBus (Vst::kEvent, Vst::kInput, 0, true);
+            active = host.component->setActive (true) == kResultOk;
+
+            if (active)
+                processor->setProcessing (true);
+        }
+
+        ~SdkPlayer()
+        {
+            if (active)
+            {
+                processor->setProcessing (false);
+                host.component->setActive (false);
+            }
+
+            if (processor != nullptr)
+                processor->release();
+        }
+
+        bool isReady() const noexcept   { return active; }
+
+        /** One block of `numSamples` into left and right. */
+        tresult play (int32 numSamples, Vst::IParameterChanges* changes = nullptr, Vst::IEventList* events = nullptr)
+        {
+            float* channels[] { left.data(), right.data() };
+            Vst::AudioBusBuffers output {};
+            output.numChannels = 2;
+            output.channelBuffers32 = channels;
+
+            Vst::ProcessData data;
+            data.processMode = Vst::kRealtime;
+            data.symbolicSampleSize = Vst::kSample32;
+            data.numSamples = numSamples;
+            data.numOutputs = 1;
+            data.outputs = &output;
+            data.inputParameterChanges = changes;
+            data.inputEvents = events;
+            return processor->process (data);
+        }
+
+        std::vector<float> left, right;
+
+    private:
+        SdkHost& host;
+        Vst::IAudioProcessor* processor = nullptr;
+        bool active = false;
+    };
+
     float rmsOf (const std::vector<float>& samples, size_t from, size_t to)
     {
         double sum = 0.0;
@@ -588,54 +664,52 @@ namespace
 TEST (HostileHost, ALongBlockTakesEachParameterChangeAtItsOwnSample)
 {
     SdkHost host;
-    ASSERT_TRUE (host.isReady());
-
-    Vst::IAudioProcessor* processor = nullptr;
-    ASSERT_EQ (host.component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor), kResultOk);
-
-    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, 512, 48000.0 };
-    ASSERT_EQ (processor->setupProcessing (setup), kResultOk);
-    host.component->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
-    host.component->activateBus (Vst::kEvent, Vst::kInput, 0, true);
-    ASSERT_EQ (host.component->setActive (true), kResultOk);
-    processor->setProcessing (true);
-
-    std::vector<float> left (4096), right (4096);
-    float* channels[] { left.data(), right.data() };
-    Vst::AudioBusBuffers output {};
-    output.numChannels = 2;
-    output.channelBuffers32 = channels;
-
-    const auto play = [&] (int32 numSamples, Vst::IParameterChanges* changes, Vst::IEventList* events)
-    {
-        Vst::ProcessData data;
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = numSamples;
-        data.numOutputs = 1;
-        data.outputs = &output;
-        data.inputParameterChanges = changes;
-        data.inputEvents = events;
-        return processor->process (data);
-    };
+    SdkPlayer player (host, 512, 4096);
+    ASSERT_TRUE (player.isReady());
 
     // A chord held for a second in prepared-size blocks, so that it sounds steadily.
     NoteOns chord { 48, 55, 60 };
-    ASSERT_EQ (play (512, nullptr, &chord), kResultOk);
+    ASSERT_EQ (player.play (512, nullptr, &chord), kResultOk);
 
     for (int block = 0; block < 94; ++block)
-        play (512, nullptr, nullptr);
+        player.play (512);
 
     // One block of 4096 whose middle turns the output level from its default (-8 dB) to its lowest (-36 dB).
     PointQueue quieter (PluginHost::vst3IdOf ("output"), { { 2048, 0.0 } });
     OneParameterChanges changes (quieter);
-    ASSERT_EQ (play (4096, &changes, nullptr), kResultOk);
+    ASSERT_EQ (player.play (4096, &changes), kResultOk);
 
-    const auto before = rmsOf (left, 0, 2048), after = rmsOf (left, 2048, 4096);
+    const auto before = rmsOf (player.left, 0, 2048), after = rmsOf (player.left, 2048, 4096);
     EXPECT_GT (before, 1.0e-4f);
     EXPECT_NEAR (juce::Decibels::gainToDecibels (after / before), -28.0f, 3.0f);
+}
 
-    processor->setProcessing (false);
-    host.component->setActive (false);
-    processor->release();
+TEST (HostileHost, AHostThatSetsUpNoMaximumBlockSizeGetsSoundInBlocksOfAnySize)
+{
+    // A maximum of 0 or less tells nothing of the blocks to come; the wrapper's scratch buffers once held that many
+    // samples, and the first block wrote past them.
+    for (const int32 maximum : { 0, -1 })
+    {
+        for (const int32 blockSize : { 64, 512, 4096 })
+        {
+            SCOPED_TRACE ("set up for " + std::to_string (maximum) + ", blocks of " + std::to_string (blockSize));
+            SdkHost host;
+            SdkPlayer player (host, maximum, (size_t) blockSize);
+            ASSERT_TRUE (player.isReady());
+
+            // Half a second of a chord, every block finite, the last one sounding.
+            NoteOns chord { 48, 55, 60 };
+            ASSERT_EQ (player.play (blockSize, nullptr, &chord), kResultOk);
+
+            for (int played = blockSize; played < 24000; played += blockSize)
+            {
+                ASSERT_EQ (player.play (blockSize), kResultOk);
+
+                for (const auto* channel : { &player.left, &player.right })
+                    ASSERT_TRUE (std::all_of (channel->begin(), channel->end(), [] (float x) { return std::isfinite (x); }));
+            }
+
+            EXPECT_GT (rmsOf (player.left, 0, (size_t) blockSize), 1.0e-4f);
+        }
+    }
 }

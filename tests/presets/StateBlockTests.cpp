@@ -246,6 +246,30 @@ TEST (StateBlock, ACapturedSoundComesBackUnderItsOwnNameWhateverTheIndexSays)
     EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1)->getStringAttribute ("name"), "X");
 }
 
+TEST (StateBlock, TheFactoryMarkOfACapturedSoundReadsAlikeOnEveryPlatformAndSavesAsOneOrZero)
+{
+    const TemporaryHome home;
+
+    // What JUCE read through the C library's atoi: the platforms agree up to the 64-bit range and not beyond it.
+    const struct { const char* stored; bool factory; } cases[] = {
+        { "1", true },                           { "0", false },                        { "yes", true },
+        { "4294967296", false },                 { "9223372036854775808", true },       { "18446744073709551616", true },
+        { "99999999999999999999999", true },     { "-18446744073709551617", false },    { "-99999999999999999999999", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        VeylithAudioProcessor processor;
+        restore (processor, frame (header() + "<Parameters factoryPresetIndex=\"4\" currentPresetIsFactory=\"" + c.stored
+                                   + "\"><VEYLITH_PRESET name=\"Kept\"/></Parameters>"));
+
+        ASSERT_EQ (processor.getCurrentPresetName(), "Kept");
+        EXPECT_EQ (processor.isCurrentPresetFactory(), c.factory) << c.stored;
+        EXPECT_EQ (xmlOf (stateOf (processor))->getStringAttribute ("currentPresetIsFactory"), juce::String (c.factory ? "1" : "0"))
+            << c.stored;
+    }
+}
+
 TEST (StateBlock, BlocksWithoutTheFormAreIgnored)
 {
     const TemporaryHome home;

@@ -109,6 +109,53 @@ TEST (StoredNumbers, TextsReadAsTheFloatRuleSays)
                                                                     << hex (readStoredNumber (c.text));
 }
 
+TEST (StoredNumbers, SwitchesReadAsTheSwitchRuleSays)
+{
+    const struct { juce::var value; bool on; } cases[] = {
+        { "1", true },   { "0", false },  { "", false },    { "abc", false },  { "-", false },     { "+0", false },
+        { "-0", false }, { "  7", true }, { "\t\n-3", true }, { "0x10", false }, { "1e5", true },  { "0.5", false },
+        { "true", true }, { " TRUE\t", true }, { "Yes", true }, { "no", false },  { "false", false }, { "truer", false },
+        // atoi skips only ASCII white space before a number; an em space ends it.
+        { juce::String::fromUTF8 ("\xe2\x80\x83" "5"), false },
+        // Up to the 64-bit range every C library gives the number's low 32 bits.
+        { "4294967296", false },  { "4294967297", true },  { "-4294967296", false },  { "9223372036854775807", true },
+        { "-9223372036854775808", false },
+        // Beyond it, glibc's: the nearest end of the range, whose low 32 bits are all ones above and zeros below.
+        { "9223372036854775808", true },     { "18446744073709551616", true },      { "99999999999999999999999", true },
+        { "-9223372036854775809", false },   { "-18446744073709551616", false },    { "-99999999999999999999999", false },
+        // Values held as numbers.
+        { 2.5, true },  { 0.0, false },  { (juce::int64) 1 << 32, true },  { 0, false },  { false, false },  { true, true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readStoredSwitch (c.value), c.on) << c.value.toString();
+}
+
+TEST (StoredNumbers, SwitchesReadAsJuceDoesWithGlibc)
+{
+   #if ! JUCE_LINUX
+    GTEST_SKIP() << "JUCE's own reading of a switch is the reference only with glibc";
+   #endif
+
+    // Texts built from the characters a switch's reading looks at, and numbers of up to 38 digits.
+    juce::Random random (20260311);
+    const char alphabet[] = "0123456789000999  \t+-xeyEStrue";
+
+    for (int trial = 0; trial < 200000; ++trial)
+    {
+        juce::String text;
+
+        for (int length = random.nextInt (32); --length >= 0;)
+            text += juce::String::charToString ((juce::juce_wchar) alphabet[random.nextInt ((int) sizeof (alphabet) - 1)]);
+
+        if (trial % 2 == 0)
+            text = (trial % 4 == 0 ? "-" : " ") + juce::String (random.nextInt64()).retainCharacters ("0123456789")
+                       + juce::String (random.nextInt64()).retainCharacters ("0123456789").substring (random.nextInt (20));
+
+        ASSERT_EQ (readStoredSwitch (text), (bool) juce::var (text)) << text;
+    }
+}
+
 TEST (StoredNumbers, ReadAndWrittenAsJuceDoesWithACorrectlyRoundingCLibrary)
 {
    #if ! JUCE_LINUX
