@@ -34,8 +34,9 @@ configure_and_build build/windows-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCH
 ctest --test-dir build/windows-test --output-on-failure --parallel "$jobs" --label-regex unit
 
 # Windows host-level tests: the Windows bundle loaded through JUCE's VST3 hosting cross-built for Windows, run under
-# Wine, each on a virtual display of its own (JUCE's message loop on Windows needs a window), the editor included,
-# and the editor's own tests.
+# Wine, each on a virtual display of its own (JUCE's message loop on Windows needs a window), the editor included
+# (its run prints the idle CPU of the open editor under Wine, a figure to read, not a limit), and the editor's own
+# tests.
 # A state saved for a fixed sound and the render of fixed notes after restoring it go through one folder from the
 # Linux build to the Windows one and back: each build restores the other's block byte for byte and plays the same
 # samples, within what the two platforms' maths libraries move. Wine sees this machine's root as drive Z:.

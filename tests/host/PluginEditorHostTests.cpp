@@ -419,6 +419,28 @@ TEST (PluginEditorHost, OpensAtItsDesignSizeAndTakesTheHostsSizesWithinItsLimits
         EXPECT_LT (meanDifferenceInDesignSpace (pictures[width], pictures[designWidth]), 4.0) << width;
 }
 
+// What the editor draws reaches the screen by itself, with nothing else making its window repaint: the centre visual
+// animates, so two pictures of the open editor taken 1.5 s apart differ there. (JUCE on Windows hands its repaints
+// to the system at each vertical blank, which Wine has no way to wait for: patches/juce_win32_Windowing.diff.)
+TEST (PluginEditorHost, TheOpenEditorShowsItsAnimationWithoutHelp)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    OpenEditor e;
+    ASSERT_TRUE (e.isOpen());
+    const auto first = e.waitForPicture();
+    ASSERT_TRUE (first.isValid());
+
+    runMessageLoopFor (1500);
+    const auto later = e.grab();
+    saveScreenshot (first, "animation-first");
+    saveScreenshot (later, "animation-1.5s-later");
+
+    ASSERT_EQ (later.getBounds(), first.getBounds());
+    EXPECT_GT (changedShare (first, later, centreVisual), 0.01);
+}
+
 // What an open editor costs a host that sits idle (no notes, centre visual animating): the CPU of this process
 // (host and plug-in) over a few seconds of its message loop, and the display server's for the frames it shows
 // (where it can be seen: an Xvfb on this machine, which a Windows program under Wine does not see). These

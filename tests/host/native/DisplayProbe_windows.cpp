@@ -17,13 +17,6 @@ namespace
 
         return { (int) origin.x, (int) origin.y, (int) (client.right - client.left), (int) (client.bottom - client.top) };
     }
-
-    /** Wine says so through an export of its own in ntdll. */
-    bool runsUnderWine()
-    {
-        static const auto wine = GetProcAddress (GetModuleHandleW (L"ntdll.dll"), "wine_get_version") != nullptr;
-        return wine;
-    }
 }
 
 // The desktop window stands for the display: there is no connection to open.
@@ -47,12 +40,6 @@ juce::Image DisplayProbe::grab (juce::uint64 window)
 
     if (display == nullptr || ! IsWindowVisible (hwnd))
         return {};
-
-    // JUCE's Windows windows hand their repaints to the system at each vertical blank, which they wait for through
-    // DXGI. Wine 8 has no such wait (a stub that fails), so under Wine they repaint only what the system invalidates:
-    // the window tree is invalidated and painted here first, so that the picture shows the present layout.
-    if (runsUnderWine())
-        RedrawWindow (hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
     const auto area = clientAreaOnScreen (hwnd);
     const juce::Rectangle<int> screen (GetSystemMetrics (SM_XVIRTUALSCREEN), GetSystemMetrics (SM_YVIRTUALSCREEN),
