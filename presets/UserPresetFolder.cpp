@@ -6,6 +6,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <mutex>
 #include <string_view>
 
 namespace
@@ -25,11 +26,44 @@ namespace
         const auto parent = folder.getParentDirectory();
         return parent.isDirectory() && ! parent.isRoot();
     }
+
+    struct ApplicationDataOverride
+    {
+        std::mutex lock;
+        std::optional<juce::File> folder;
+    };
+
+    ApplicationDataOverride& applicationDataOverride()
+    {
+        static ApplicationDataOverride applicationData;
+        return applicationData;
+    }
+
+    juce::File applicationDataFolder()
+    {
+        {
+            auto& applicationData = applicationDataOverride();
+            const std::scoped_lock lock (applicationData.lock);
+
+            if (applicationData.folder.has_value())
+                return *applicationData.folder;
+        }
+
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    }
+}
+
+std::optional<juce::File> UserPresetFolder::overrideApplicationDataFolder (std::optional<juce::File> folder)
+{
+    auto& applicationData = applicationDataOverride();
+    const std::scoped_lock lock (applicationData.lock);
+    std::swap (applicationData.folder, folder);
+    return folder;
 }
 
 juce::File UserPresetFolder::getPath()
 {
-    const auto applicationData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto applicationData = applicationDataFolder();
 
     if (! isUsableApplicationDataFolder (applicationData))
         return {};

@@ -23,6 +23,12 @@ struct UserPresetFolder
     /** getPath(), creating the folder and its missing parents. The empty file when there is none to create. */
     static juce::File locate();
 
+    /** For tests only; the plug-in never calls it. From now on, for the whole process, getPath() takes this folder
+        as the user application-data folder (the empty file: as if the system named none), or with nothing the
+        system's again. Windows names the roaming folder from the user's registry, not from anything a test may
+        change, so this is how a test keeps away from the user's own presets. Returns what it replaces. */
+    static std::optional<juce::File> overrideApplicationDataFolder (std::optional<juce::File> folder);
+
     /** The records of every readable preset file directly in the folder, ordered by file name (letter case
         ignored) so the combined indices are the same on every machine. */
     static juce::Array<PresetRecord> scan (const juce::File& folder);

@@ -48,10 +48,24 @@ TEST (UserPresetFolder, IsCreatedUnderTheHomeFolderAndNowhereElse)
     EXPECT_EQ (inHome, juce::StringArray { TestPlatform::isWindows ? "AppData" : ".config" });
 }
 
+// Without the tests' folder the plug-in's own: the system's application-data folder (nothing here creates it).
+TEST (UserPresetFolder, WithoutTheTestsFolderIsTheSystemsApplicationDataFolder)
+{
+    const auto system = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto previous = UserPresetFolder::overrideApplicationDataFolder (std::nullopt);
+    const auto path = UserPresetFolder::getPath();
+    UserPresetFolder::overrideApplicationDataFolder (previous);
+
+    if (! system.isDirectory() && ! system.getParentDirectory().isDirectory())
+        GTEST_SKIP() << "the system names no usable application-data folder here";
+
+    EXPECT_EQ (path, system.getChildFile ("Talvik Vurezar/Veylith/Presets"));
+}
+
 TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
 {
     ScratchFolder scratch;
-    const auto notAFolder = scratch.write ("home-is-a-file", "x");
+    const auto notAFolder = scratch.write ("application-data-is-a-file", "x");
 
     const auto nothingUsable = []
     {
@@ -61,31 +75,28 @@ TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
             && UserPresetFolder::proposedFileFor (UserPresetFolder::getPath(), "Pad") == juce::File();
     };
 
-    for (const auto& home : { notAFolder.getFullPathName(), scratch.get().getChildFile ("missing/home").getFullPathName() })
+    // A file, a folder in a missing folder, and none at all (Windows names none without APPDATA).
+    for (const auto& applicationData : { notAFolder, scratch.get().getChildFile ("missing/.config"), juce::File() })
     {
-        const ScopedHome scopedHome (home);
-        EXPECT_TRUE (nothingUsable()) << home;
+        const ScopedApplicationDataFolder scoped (applicationData);
+        EXPECT_TRUE (nothingUsable()) << applicationData.getFullPathName();
     }
 
-    EXPECT_EQ (scratch.listNames(), juce::StringArray { "home-is-a-file" });
+    EXPECT_EQ (scratch.listNames(), juce::StringArray { "application-data-is-a-file" });
 
-   #if JUCE_WINDOWS
-    // Without APPDATA Windows names no roaming folder.
-    const ScopedHome noHome ({});
-    EXPECT_TRUE (nothingUsable());
-   #else
-    // An empty HOME makes JUCE resolve the folder at the file-system root. Should the folder be made after
-    // all, it must not be there, so this runs as a user who cannot write the root.
+   #if ! JUCE_WINDOWS
+    // An empty HOME makes JUCE name /.config. Should the folder be made after all, it must not be there, so this
+    // runs as a user who cannot write the root.
     if (juce::File ("/.config").exists())
-        GTEST_SKIP() << "/.config exists here, so an empty HOME names a usable folder";
+        GTEST_SKIP() << "/.config exists here, so a folder at the root is usable";
 
-    const ScopedHome emptyHome ({});
+    const ScopedApplicationDataFolder atTheRootFolder (juce::File ("/.config"));
     const auto atTheRoot = asUserWhoCannotWrite (juce::File ("/"), nothingUsable);
 
     if (! atTheRoot.has_value())
-        GTEST_SKIP() << "no user here who cannot write the file-system root, so an empty HOME is not tried";
+        GTEST_SKIP() << "no user here who cannot write the file-system root, so a folder at the root is not tried";
 
-    EXPECT_TRUE (*atTheRoot) << "an empty HOME gave a preset folder";
+    EXPECT_TRUE (*atTheRoot) << "a folder at the root gave a preset folder";
     EXPECT_FALSE (juce::File ("/.config/Talvik Vurezar").exists());
     EXPECT_FALSE (juce::File ("/Talvik Vurezar").exists());
    #endif
