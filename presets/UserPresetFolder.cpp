@@ -1,4 +1,5 @@
 #include "UserPresetFolder.h"
+#include "FileNameOrder.h"
 #include "PresetCategories.h"
 #include "PresetXml.h"
 #include "SafeFileIO.h"
@@ -88,23 +89,18 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return presets;
 
-    // Ordered by name with letter case ignored, then exactly; each name is folded once, not at every comparison.
     struct Entry
     {
-        juce::String folded, name;
+        FileNameOrder::Key name;
         juce::File file;
     };
 
     std::vector<Entry> entries;
 
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension))
-        entries.push_back ({ file.getFileName().toUpperCase(), file.getFileName(), file });
+        entries.push_back ({ FileNameOrder::Key (file.getFileName()), file });
 
-    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
-    {
-        const auto byFolded = a.folded.compare (b.folded);
-        return byFolded != 0 ? byFolded < 0 : a.name.compare (b.name) < 0;
-    });
+    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) { return a.name < b.name; });
 
     for (const auto& entry : entries)
         if (const auto record = readPresetFile (entry.file))

@@ -29,8 +29,8 @@ struct UserPresetFolder
         change, so this is how a test keeps away from the user's own presets. Returns what it replaces. */
     static std::optional<juce::File> overrideApplicationDataFolder (std::optional<juce::File> folder);
 
-    /** The records of every readable preset file directly in the folder, ordered by file name (letter case
-        ignored) so the combined indices are the same on every machine. */
+    /** The records of every readable preset file directly in the folder, ordered by file name with letter case
+        ignored (FileNameOrder) so the combined indices are the same on every machine. */
     static juce::Array<PresetRecord> scan (const juce::File& folder);
 
     /** The sanitised record of a preset file, or nothing when the file is not one. An empty name becomes the

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace
 {
     juce::String presetText (const juce::String& attributes, const juce::String& root = "VEYLITH_PRESET")
@@ -134,6 +136,43 @@ TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
     EXPECT_EQ (presets[3].category, "Soft Keys");     // no name: the reader's default name
     EXPECT_FLOAT_EQ (presets[4].tone, 0.25f);
     EXPECT_FLOAT_EQ (presets[5].tone, 0.75f);
+}
+
+// The process's C locale, which the plug-in's host sets as it likes, put back when the test ends.
+struct ScopedLocale
+{
+    ~ScopedLocale()   { std::setlocale (LC_ALL, previous.toRawUTF8()); }
+
+    juce::String previous { std::setlocale (LC_ALL, nullptr) };
+};
+
+TEST (UserPresetFolder, ScanOrdersFilesTheSameOnEveryPlatformAndInEveryLocale)
+{
+    // Each a file of its own on every file system (Windows ignores letter case in file names). Fullwidth A and the
+    // emoji beyond U+FFFF were once swapped on Windows; dotless i, sharp s and omega moved with the locale on Linux.
+    const char* const ordered[] = {
+        u8"Bravo", u8"Ia", u8"\u0131b", u8"ic", u8"Ma\u00eetre", u8"Ma\u00dfe", u8"zulu", u8"_under",
+        u8"\u03c9\u03b4\u03ae", u8"\u03a9\u03ba\u03b5\u03b1\u03bd\u03cc\u03c2", u8"\uff21", u8"\U0001f30c",
+    };
+
+    ScratchFolder scratch;
+    juce::StringArray expected;
+
+    for (const auto* name : ordered)
+    {
+        expected.add (juce::String::fromUTF8 (name));
+        scratch.write (expected.strings.getLast() + ".vypreset", presetText ("name=\"\""));
+    }
+
+    // Linux's two C locales; Windows' C runtime knows no C.UTF-8, so the user's own locale stands beside "C".
+    const ScopedLocale restore;
+
+    for (const auto* locale : { "C", TestPlatform::isWindows ? "" : "C.UTF-8" })
+    {
+        ASSERT_NE (std::setlocale (LC_ALL, locale), nullptr) << locale;
+        const auto names = namesOf (UserPresetFolder::scan (scratch.get()));
+        EXPECT_EQ (names, expected) << "locale \"" << locale << "\": " << names.joinIntoString (" | ");
+    }
 }
 
 TEST (UserPresetFolder, WrittenFileHasThePresetDocumentFormAndReadsBackTheSameRecord)
