@@ -9,6 +9,7 @@
 
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -52,6 +53,82 @@ namespace
 
         return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
     }
+
+    /** The record of a preset file's text, or nothing. A preset that names itself nothing takes the file's name. */
+    std::optional<PresetRecord> presetFromFileText (const juce::String& text, const juce::File& file)
+    {
+        auto record = UserPresetFolder::parsePresetText (text);
+
+        if (! record.has_value())
+            return std::nullopt;
+
+        if (record->name.isEmpty())
+            record->name = cleanPresetText (file.getFileNameWithoutExtension());
+
+        if (record->category.isEmpty())
+            record->category = PresetCategories::user;
+
+        return record;
+    }
+
+    /** What a listing tells of a file without opening it: a file whose stamp is what it was when it was read holds
+        what it held then. */
+    struct FileStamp
+    {
+        juce::int64 size = 0;
+        juce::Time modified;
+
+        bool operator== (const FileStamp& other) const   { return size == other.size && modified == other.modified; }
+    };
+
+    // File systems keep modification times to the second (JUCE on Linux) or two (FAT): a file read within that
+    // span of its last change could change again unseen.
+    constexpr int racySeconds = 2;
+
+    struct ListedFile
+    {
+        FileNameOrder::Key key;   // the name, and its fold made once rather than at every comparison
+        juce::File file;
+        FileStamp stamp;
+    };
+
+    /** The preset files directly in the folder, in FileNameOrder. */
+    std::vector<ListedFile> listInNameOrder (const juce::File& folder)
+    {
+        std::vector<ListedFile> listed;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String ("*") + UserPresetFolder::fileExtension,
+                                                                juce::File::findFiles))
+            listed.push_back ({ FileNameOrder::Key (entry.getFile().getFileName()), entry.getFile(),
+                                { entry.getFileSize(), entry.getModificationTime() } });
+
+        std::sort (listed.begin(), listed.end(), [] (const ListedFile& a, const ListedFile& b) { return a.key < b.key; });
+        return listed;
+    }
+
+    struct ReadFile
+    {
+        FileStamp stamp;
+        std::optional<PresetRecord> record;   // nothing: the file is no preset
+    };
+
+    /*  What the scans read of the files of the folder scanned last, shared by every plug-in instance in the process
+        (which may be made on several threads; the audio thread never scans), so that an instance reads again only
+        the files that changed since an earlier one read them, and gets the same lists as if it had read them all.
+        Only the folder scanned last is kept: the plug-in scans one, and tests and tools that scan others leave no
+        more behind than that one. */
+    struct EarlierReads
+    {
+        std::mutex lock;
+        juce::File folder;
+        std::unordered_map<juce::String, ReadFile> files;
+    };
+
+    EarlierReads& earlierReads()
+    {
+        static EarlierReads reads;
+        return reads;
+    }
 }
 
 std::optional<juce::File> UserPresetFolder::overrideApplicationDataFolder (std::optional<juce::File> folder)
@@ -89,23 +166,46 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return presets;
 
-    struct Entry
+    // One scan at a time: a later instance waits for what an earlier one is reading rather than reading it too.
+    auto& earlier = earlierReads();
+    const std::scoped_lock lock (earlier.lock);
+    const auto trustedUntil = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (racySeconds);
+
+    if (earlier.folder != folder)
+        earlier.files.clear();
+
+    // What this scan leaves for the next: the files it listed, and nothing of files that have gone. Each earlier
+    // read is taken out of the earlier ones as it is used, so nothing half moved is ever left there.
+    std::unordered_map<juce::String, ReadFile> reads;
+
+    for (const auto& listed : listInNameOrder (folder))
     {
-        FileNameOrder::Key name;
-        juce::File file;
-    };
+        std::optional<ReadFile> read;
 
-    std::vector<Entry> entries;
+        if (auto known = earlier.files.extract (listed.key.name); ! known.empty() && known.mapped().stamp == listed.stamp)
+            read = std::move (known.mapped());
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension))
-        entries.push_back ({ FileNameOrder::Key (file.getFileName()), file });
+        if (! read.has_value())
+        {
+            const auto text = SafeFileIO::readTextFile (listed.file, maxFileBytes);
 
-    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) { return a.name < b.name; });
+            // A file that could not be read (in use, not permitted) is tried again next time, whatever its stamp.
+            if (! text.has_value())
+                continue;
 
-    for (const auto& entry : entries)
-        if (const auto record = readPresetFile (entry.file))
-            presets.add (*record);
+            read = ReadFile { listed.stamp, presetFromFileText (*text, listed.file) };
+        }
 
+        if (read->record.has_value())
+            presets.add (*read->record);
+
+        // A file changed in the last moments may change again without its stamp changing; it is read again next time.
+        if (listed.stamp.modified < trustedUntil)
+            reads.emplace (listed.key.name, std::move (*read));
+    }
+
+    earlier.folder = folder;
+    earlier.files = std::move (reads);
     return presets;
 }
 
@@ -142,18 +242,7 @@ std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& 
     if (! text.has_value())
         return std::nullopt;
 
-    auto record = parsePresetText (*text);
-
-    if (! record.has_value())
-        return std::nullopt;
-
-    if (record->name.isEmpty())
-        record->name = cleanPresetText (file.getFileNameWithoutExtension());
-
-    if (record->category.isEmpty())
-        record->category = PresetCategories::user;
-
-    return record;
+    return presetFromFileText (*text, file);
 }
 
 bool UserPresetFolder::writePresetFile (const PresetRecord& record, const juce::File& target)

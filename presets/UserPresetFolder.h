@@ -30,7 +30,9 @@ struct UserPresetFolder
     static std::optional<juce::File> overrideApplicationDataFolder (std::optional<juce::File> folder);
 
     /** The records of every readable preset file directly in the folder, ordered by file name with letter case
-        ignored (FileNameOrder) so the combined indices are the same on every machine. */
+        ignored (FileNameOrder) so the combined indices are the same on every machine. A file that an earlier scan
+        of the folder in this process read is not read again while its size and modification time are as they were
+        then. */
     static juce::Array<PresetRecord> scan (const juce::File& folder);
 
     /** The sanitised record of a preset file, or nothing when the file is not one. An empty name becomes the

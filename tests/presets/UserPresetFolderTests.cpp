@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -173,6 +177,90 @@ TEST (UserPresetFolder, ScanOrdersFilesTheSameOnEveryPlatformAndInEveryLocale)
         const auto names = namesOf (UserPresetFolder::scan (scratch.get()));
         EXPECT_EQ (names, expected) << "locale \"" << locale << "\": " << names.joinIntoString (" | ");
     }
+}
+
+// A scan reads again only the files that changed since an earlier scan in the process read them, yet lists what
+// reading every file would give after any change between the two.
+TEST (UserPresetFolder, ScanShowsEveryChangeSinceAnEarlierScanAsReadingEveryFileWould)
+{
+    ScratchFolder scratch;
+    const juce::Time longAgo (2020, 0, 1, 12, 0, 0, 0, false);
+    const auto justNow = juce::Time::getCurrentTime();
+
+    // The text has one length for every tone of one digit. Files dated long ago are kept from one scan to the next.
+    const auto write = [&scratch] (const char* name, const char* tone, juce::Time modified)
+    {
+        scratch.write (juce::String (name) + ".vypreset", presetText ("name=\"" + juce::String (name) + "\" tone=\"0." + tone + "\""))
+               .setLastModificationTime (modified);
+    };
+
+    struct Step
+    {
+        const char* change;
+        std::function<void()> make;
+        juce::StringArray expected;
+    };
+
+    const Step steps[] = {
+        { "three presets written long ago", [&] { write ("A", "1", longAgo); write ("B", "2", longAgo); write ("C", "3", longAgo); },
+          { "A 0.1", "B 0.2", "C 0.3" } },
+        { "nothing", [] {},
+          { "A 0.1", "B 0.2", "C 0.3" } },
+        { "one grows", [&] { write ("B", "25", longAgo + juce::RelativeTime::days (1)); },
+          { "A 0.1", "B 0.25", "C 0.3" } },
+        { "one changes now", [&] { write ("A", "5", justNow); },
+          { "A 0.5", "B 0.25", "C 0.3" } },
+        { "it changes again within the same second and keeps its size", [&] { write ("A", "6", justNow); },
+          { "A 0.6", "B 0.25", "C 0.3" } },
+        { "one is added", [&] { write ("D", "7", longAgo); },
+          { "A 0.6", "B 0.25", "C 0.3", "D 0.7" } },
+        { "one is removed", [&] { scratch.get().getChildFile ("B.vypreset").deleteFile(); },
+          { "A 0.6", "C 0.3", "D 0.7" } },
+        { "one is no preset any more", [&] { scratch.write ("D.vypreset", "no preset").setLastModificationTime (longAgo); },
+          { "A 0.6", "C 0.3" } },
+        { "it is a preset again", [&] { write ("D", "8", longAgo); },
+          { "A 0.6", "C 0.3", "D 0.8" } },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.make();
+        juce::StringArray listed;
+
+        for (const auto& preset : UserPresetFolder::scan (scratch.get()))
+            listed.add (preset.name + " " + juce::String (preset.tone));
+
+        EXPECT_EQ (listed, step.expected) << "after " << step.change << ": " << listed.joinIntoString (" | ");
+    }
+}
+
+TEST (UserPresetFolderStress, ScansOnSeveralThreadsAtOnceEachListEveryPreset)
+{
+    ScratchFolder scratch;
+    juce::StringArray expected;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        expected.add ("Preset " + juce::String (i).paddedLeft ('0', 3));
+        scratch.write (expected[i] + ".vypreset", presetText ("name=\"" + expected[i] + "\""))
+               .setLastModificationTime (juce::Time (2020, 0, 1, 12, 0, 0, 0, false));
+    }
+
+    std::atomic<int> wrongLists { 0 };
+    std::vector<std::thread> instances;
+
+    for (int t = 0; t < 4; ++t)
+        instances.emplace_back ([&]
+        {
+            for (int i = 0; i < 10; ++i)
+                if (namesOf (UserPresetFolder::scan (scratch.get())) != expected)
+                    ++wrongLists;
+        });
+
+    for (auto& instance : instances)
+        instance.join();
+
+    EXPECT_EQ (wrongLists.load(), 0);
 }
 
 TEST (UserPresetFolder, WrittenFileHasThePresetDocumentFormAndReadsBackTheSameRecord)
