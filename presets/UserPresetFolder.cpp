@@ -174,34 +174,37 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
     if (earlier.folder != folder)
         earlier.files.clear();
 
+    const auto listed = listInNameOrder (folder);
+    presets.ensureStorageAllocated ((int) listed.size());
+
     // What this scan leaves for the next: the files it listed, and nothing of files that have gone. Each earlier
     // read is taken out of the earlier ones as it is used, so nothing half moved is ever left there.
-    std::unordered_map<juce::String, ReadFile> reads;
+    std::unordered_map<juce::String, ReadFile> reads (listed.size());
 
-    for (const auto& listed : listInNameOrder (folder))
+    for (const auto& entry : listed)
     {
         std::optional<ReadFile> read;
 
-        if (auto known = earlier.files.extract (listed.key.name); ! known.empty() && known.mapped().stamp == listed.stamp)
+        if (auto known = earlier.files.extract (entry.key.name); ! known.empty() && known.mapped().stamp == entry.stamp)
             read = std::move (known.mapped());
 
         if (! read.has_value())
         {
-            const auto text = SafeFileIO::readTextFile (listed.file, maxFileBytes);
+            const auto text = SafeFileIO::readTextFile (entry.file, maxFileBytes);
 
             // A file that could not be read (in use, not permitted) is tried again next time, whatever its stamp.
             if (! text.has_value())
                 continue;
 
-            read = ReadFile { listed.stamp, presetFromFileText (*text, listed.file) };
+            read = ReadFile { entry.stamp, presetFromFileText (*text, entry.file) };
         }
 
         if (read->record.has_value())
             presets.add (*read->record);
 
         // A file changed in the last moments may change again without its stamp changing; it is read again next time.
-        if (listed.stamp.modified < trustedUntil)
-            reads.emplace (listed.key.name, std::move (*read));
+        if (entry.stamp.modified < trustedUntil)
+            reads.emplace (entry.key.name, std::move (*read));
     }
 
     earlier.folder = folder;

@@ -2,8 +2,8 @@
 // spent per second of audio (the "cpu_per_audio_second" counter; below 1 is faster than real time), for two
 // records on each render and for factory sounds played through the processor. Each label names the kernel that
 // ran (a kernel this CPU lacks falls back to a narrower one, and the label says which).
-// Also times the scan of a user preset folder of 5,000 files, and the opening of a plug-in instance with 3,000 user
-// presets: the first of a process, and the later ones.
+// Also times the scan of a user preset folder of 5,000 files that all changed since the scan before, and the opening
+// of a plug-in instance with 3,000 user presets: the first of a process, and the later ones.
 #include "FactoryPresets.h"
 #include "PresetXml.h"
 #include "SynthEngine.h"
@@ -129,19 +129,21 @@ namespace
                     write ("Junk " + juce::String (i).paddedLeft ('0', 4), junk[i % 3]);
             }
 
-            // Written long ago, as a user's presets mostly are.
-            dateEveryFile (juce::Time::getCurrentTime() - juce::RelativeTime::days (1));
+            dateEveryFile();
         }
 
         ~PresetFolder()   { folder.deleteRecursively(); }
 
         const juce::File& get() const noexcept   { return folder; }
 
-        /** Gives every file another modification time, so that nothing read of them before is current. */
-        void dateEveryFile (juce::Time when) const
+        /** Gives every file a modification time it has not had, long ago as a user's presets mostly are, so that
+            nothing an earlier scan read of them is current. */
+        void dateEveryFile()
         {
+            dated = dated + juce::RelativeTime::seconds (1);
+
             for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
-                file.setLastModificationTime (when);
+                file.setLastModificationTime (dated);
         }
 
     private:
@@ -154,6 +156,7 @@ namespace
         }
 
         juce::File folder;
+        juce::Time dated = juce::Time::getCurrentTime() - juce::RelativeTime::days (1);
     };
 
     juce::File scratchFolder()
@@ -164,12 +167,17 @@ namespace
 
     constexpr int numScannedPresets = 5000;
 
+    /** Scans a folder whose every file changed since the scan before, as the first instance of a process does. */
     void scanPresetFolder (benchmark::State& state, bool withJunk)
     {
-        const PresetFolder folder (scratchFolder(), numScannedPresets, withJunk);
+        PresetFolder folder (scratchFolder(), numScannedPresets, withJunk);
 
         for (auto _ : state)
         {
+            state.PauseTiming();
+            folder.dateEveryFile();
+            state.ResumeTiming();
+
             const auto presets = UserPresetFolder::scan (folder.get());
 
             if (presets.size() != numScannedPresets)
@@ -189,8 +197,7 @@ namespace
     {
         constexpr int numUserPresets = 3000;
         const TemporaryHome home;
-        const PresetFolder folder (UserPresetFolder::getPath(), numUserPresets, false);
-        auto dated = juce::Time::getCurrentTime() - juce::RelativeTime::days (2);
+        PresetFolder folder (UserPresetFolder::getPath(), numUserPresets, false);
         std::optional<VeylithAudioProcessor> processor;
         processor.emplace();   // the later instances' earlier one
 
@@ -200,10 +207,7 @@ namespace
             processor.reset();
 
             if (first)
-            {
-                dated = dated + juce::RelativeTime::seconds (1);
-                folder.dateEveryFile (dated);
-            }
+                folder.dateEveryFile();
 
             state.ResumeTiming();
             processor.emplace();
