@@ -1,4 +1,5 @@
 #include "UserPresetFolder.h"
+#include "FileNameOrder.h"
 #include "PresetCategories.h"
 #include "PresetXml.h"
 #include "SafeFileIO.h"
@@ -6,7 +7,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -25,11 +28,120 @@ namespace
         const auto parent = folder.getParentDirectory();
         return parent.isDirectory() && ! parent.isRoot();
     }
+
+    struct ApplicationDataOverride
+    {
+        std::mutex lock;
+        std::optional<juce::File> folder;
+    };
+
+    ApplicationDataOverride& applicationDataOverride()
+    {
+        static ApplicationDataOverride applicationData;
+        return applicationData;
+    }
+
+    juce::File applicationDataFolder()
+    {
+        {
+            auto& applicationData = applicationDataOverride();
+            const std::scoped_lock lock (applicationData.lock);
+
+            if (applicationData.folder.has_value())
+                return *applicationData.folder;
+        }
+
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    }
+
+    /** The record of a preset file's text, or nothing. A preset that names itself nothing takes the file's name. */
+    std::optional<PresetRecord> presetFromFileText (const juce::String& text, const juce::File& file)
+    {
+        auto record = UserPresetFolder::parsePresetText (text);
+
+        if (! record.has_value())
+            return std::nullopt;
+
+        if (record->name.isEmpty())
+            record->name = cleanPresetText (file.getFileNameWithoutExtension());
+
+        if (record->category.isEmpty())
+            record->category = PresetCategories::user;
+
+        return record;
+    }
+
+    /** What a listing tells of a file without opening it: a file whose stamp is what it was when it was read holds
+        what it held then. */
+    struct FileStamp
+    {
+        juce::int64 size = 0;
+        juce::Time modified;
+
+        bool operator== (const FileStamp& other) const   { return size == other.size && modified == other.modified; }
+    };
+
+    // File systems keep modification times to the second (JUCE on Linux) or two (FAT): a file read within that
+    // span of its last change could change again unseen.
+    constexpr int racySeconds = 2;
+
+    struct ListedFile
+    {
+        FileNameOrder::Key key;   // the name, and its fold made once rather than at every comparison
+        juce::File file;
+        FileStamp stamp;
+    };
+
+    /** The preset files directly in the folder, in FileNameOrder. */
+    std::vector<ListedFile> listInNameOrder (const juce::File& folder)
+    {
+        std::vector<ListedFile> listed;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String ("*") + UserPresetFolder::fileExtension,
+                                                                juce::File::findFiles))
+            listed.push_back ({ FileNameOrder::Key (entry.getFile().getFileName()), entry.getFile(),
+                                { entry.getFileSize(), entry.getModificationTime() } });
+
+        std::sort (listed.begin(), listed.end(), [] (const ListedFile& a, const ListedFile& b) { return a.key < b.key; });
+        return listed;
+    }
+
+    struct ReadFile
+    {
+        FileStamp stamp;
+        std::optional<PresetRecord> record;   // nothing: the file is no preset
+    };
+
+    /*  What the scans read of the files of the folder scanned last, shared by every plug-in instance in the process
+        (which may be made on several threads; the audio thread never scans), so that an instance reads again only
+        the files that changed since an earlier one read them, and gets the same lists as if it had read them all.
+        Only the folder scanned last is kept: the plug-in scans one, and tests and tools that scan others leave no
+        more behind than that one. */
+    struct EarlierReads
+    {
+        std::mutex lock;
+        juce::File folder;
+        std::unordered_map<juce::String, ReadFile> files;
+    };
+
+    EarlierReads& earlierReads()
+    {
+        static EarlierReads reads;
+        return reads;
+    }
+}
+
+std::optional<juce::File> UserPresetFolder::overrideApplicationDataFolder (std::optional<juce::File> folder)
+{
+    auto& applicationData = applicationDataOverride();
+    const std::scoped_lock lock (applicationData.lock);
+    std::swap (applicationData.folder, folder);
+    return folder;
 }
 
 juce::File UserPresetFolder::getPath()
 {
-    const auto applicationData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto applicationData = applicationDataFolder();
 
     if (! isUsableApplicationDataFolder (applicationData))
         return {};
@@ -54,28 +166,49 @@ juce::Array<PresetRecord> UserPresetFolder::scan (const juce::File& folder)
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return presets;
 
-    // Ordered by name with letter case ignored, then exactly; each name is folded once, not at every comparison.
-    struct Entry
+    // One scan at a time: a later instance waits for what an earlier one is reading rather than reading it too.
+    auto& earlier = earlierReads();
+    const std::scoped_lock lock (earlier.lock);
+    const auto trustedUntil = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (racySeconds);
+
+    if (earlier.folder != folder)
+        earlier.files.clear();
+
+    const auto listed = listInNameOrder (folder);
+    presets.ensureStorageAllocated ((int) listed.size());
+
+    // What this scan leaves for the next: the files it listed, and nothing of files that have gone. Each earlier
+    // read is taken out of the earlier ones as it is used, so nothing half moved is ever left there.
+    std::unordered_map<juce::String, ReadFile> reads (listed.size());
+
+    for (const auto& entry : listed)
     {
-        juce::String folded, name;
-        juce::File file;
-    };
+        std::optional<ReadFile> read;
 
-    std::vector<Entry> entries;
+        if (auto known = earlier.files.extract (entry.key.name); ! known.empty() && known.mapped().stamp == entry.stamp)
+            read = std::move (known.mapped());
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + fileExtension))
-        entries.push_back ({ file.getFileName().toUpperCase(), file.getFileName(), file });
+        if (! read.has_value())
+        {
+            const auto text = SafeFileIO::readTextFile (entry.file, maxFileBytes);
 
-    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
-    {
-        const auto byFolded = a.folded.compare (b.folded);
-        return byFolded != 0 ? byFolded < 0 : a.name.compare (b.name) < 0;
-    });
+            // A file that could not be read (in use, not permitted) is tried again next time, whatever its stamp.
+            if (! text.has_value())
+                continue;
 
-    for (const auto& entry : entries)
-        if (const auto record = readPresetFile (entry.file))
-            presets.add (*record);
+            read = ReadFile { entry.stamp, presetFromFileText (*text, entry.file) };
+        }
 
+        if (read->record.has_value())
+            presets.add (*read->record);
+
+        // A file changed in the last moments may change again without its stamp changing; it is read again next time.
+        if (entry.stamp.modified < trustedUntil)
+            reads.emplace (entry.key.name, std::move (*read));
+    }
+
+    earlier.folder = folder;
+    earlier.files = std::move (reads);
     return presets;
 }
 
@@ -112,18 +245,7 @@ std::optional<PresetRecord> UserPresetFolder::readPresetFile (const juce::File& 
     if (! text.has_value())
         return std::nullopt;
 
-    auto record = parsePresetText (*text);
-
-    if (! record.has_value())
-        return std::nullopt;
-
-    if (record->name.isEmpty())
-        record->name = cleanPresetText (file.getFileNameWithoutExtension());
-
-    if (record->category.isEmpty())
-        record->category = PresetCategories::user;
-
-    return record;
+    return presetFromFileText (*text, file);
 }
 
 bool UserPresetFolder::writePresetFile (const PresetRecord& record, const juce::File& target)

@@ -23,8 +23,16 @@ struct UserPresetFolder
     /** getPath(), creating the folder and its missing parents. The empty file when there is none to create. */
     static juce::File locate();
 
-    /** The records of every readable preset file directly in the folder, ordered by file name (letter case
-        ignored) so the combined indices are the same on every machine. */
+    /** For tests only; the plug-in never calls it. From now on, for the whole process, getPath() takes this folder
+        as the user application-data folder (the empty file: as if the system named none), or with nothing the
+        system's again. Windows names the roaming folder from the user's registry, not from anything a test may
+        change, so this is how a test keeps away from the user's own presets. Returns what it replaces. */
+    static std::optional<juce::File> overrideApplicationDataFolder (std::optional<juce::File> folder);
+
+    /** The records of every readable preset file directly in the folder, ordered by file name with letter case
+        ignored (FileNameOrder) so the combined indices are the same on every machine. A file that an earlier scan
+        of the folder in this process read is not read again while its size and modification time are as they were
+        then. */
     static juce::Array<PresetRecord> scan (const juce::File& folder);
 
     /** The sanitised record of a preset file, or nothing when the file is not one. An empty name becomes the

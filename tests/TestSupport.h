@@ -12,9 +12,20 @@
  #include <unistd.h>
 #endif
 
-/*  What the tests need of the platform to keep away from the real user's folders. JUCE's user application-data
-    folder follows HOME on Linux (it is ~/.config) and the roaming folder, %APPDATA%, on Windows; a test "home" is
-    a folder that stands for both: on Windows its AppData\Roaming is the roaming folder. */
+#if ! VEYLITH_HOST_PROGRAM
+ #include "UserPresetFolder.h"
+
+ #include <optional>
+#endif
+
+/*  What the tests need of the platform to keep away from the real user's folders. A test "home" is a folder that
+    stands for the user's home on both platforms: JUCE's user application-data folder is ~/.config on Linux and the
+    roaming folder, AppData\Roaming, on Windows.
+
+    A test program that links the plug-in's code names the home's application-data folder through the seam in
+    UserPresetFolder, in its own process, the same way on every platform. A host-level program (built with
+    VEYLITH_HOST_PROGRAM) loads the bundle, whose copy of that code no seam here reaches, so it points the
+    environment at the home instead: HOME on Linux, APPDATA on Windows, which only Wine can be made to follow. */
 namespace TestPlatform
 {
    #if JUCE_WINDOWS
@@ -46,16 +57,7 @@ namespace TestPlatform
        #endif
     }
 
-    inline const char* homeVariable()
-    {
-       #if JUCE_WINDOWS
-        return "APPDATA";
-       #else
-        return "HOME";
-       #endif
-    }
-
-    /** Where JUCE finds the user application-data folder for a home. */
+    /** Where the user application-data folder lies in a home. */
     inline juce::File applicationDataFolderIn (const juce::File& home)
     {
        #if JUCE_WINDOWS
@@ -65,12 +67,22 @@ namespace TestPlatform
        #endif
     }
 
+   #if VEYLITH_HOST_PROGRAM
+    inline const char* homeVariable()
+    {
+       #if JUCE_WINDOWS
+        return "APPDATA";
+       #else
+        return "HOME";
+       #endif
+    }
+
    #if JUCE_WINDOWS
     /*  Windows takes the roaming folder from the user's registry ("User Shell Folders"), not from the process's
         environment. Wine expands a value that names an environment variable with the process's own environment,
         so in Wine's prefix the value is made %APPDATA%: every other program there still finds the folder that
         Wine's APPDATA names, and each test process its own. The real user's registry on Windows is never changed;
-        there the tests run only where the folder already follows APPDATA. */
+        there the host-level tests run only where the folder already follows APPDATA. */
     inline bool makeRoamingFolderFollowTheEnvironment()
     {
         juce::DynamicLibrary ntdll ("ntdll.dll"), advapi32 ("advapi32.dll");
@@ -108,14 +120,29 @@ namespace TestPlatform
         setEnvironmentVariable ("XDG_CONFIG_HOME", {});
        #endif
     }
+   #endif
 }
 
-/** Points the home somewhere for as long as it lives, then puts back the variable as it was. */
+#if VEYLITH_HOST_PROGRAM
+
+/** Points the home somewhere for as long as it lives, then puts back the variable as it was. Better no tests than
+    tests that write into the real user's presets: a program whose system does not follow the variable stops. */
 class ScopedHome
 {
 public:
-    explicit ScopedHome (const juce::String& home)   { TestPlatform::pointHomeAt (home); }
-    ~ScopedHome()                                     { TestPlatform::setEnvironmentVariable (TestPlatform::homeVariable(), previous); }
+    explicit ScopedHome (const juce::File& home)
+    {
+        TestPlatform::pointHomeAt (home.getFullPathName());
+
+        if (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory) != TestPlatform::applicationDataFolderIn (home))
+        {
+            std::cerr << "The user application-data folder does not follow " << TestPlatform::homeVariable()
+                      << " here, so the tests cannot keep away from the real user's presets." << std::endl;
+            std::exit (1);
+        }
+    }
+
+    ~ScopedHome()   { TestPlatform::setEnvironmentVariable (TestPlatform::homeVariable(), previous); }
 
 private:
     juce::String previous = juce::SystemStats::getEnvironmentVariable (TestPlatform::homeVariable(), {});
@@ -123,32 +150,58 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScopedHome)
 };
 
-/*  Points the home (and so JUCE's user application-data folder) at a fresh temporary folder for as long as it
-    lives, then removes the folder and puts back the previous home. Every test that builds a processor holds one. */
+#else
+
+/** Makes the plug-in's code take a folder as the user application-data folder for as long as it lives (the empty
+    file: as if the system named none), then gives back the one it took before. */
+class ScopedApplicationDataFolder
+{
+public:
+    explicit ScopedApplicationDataFolder (const juce::File& folder)
+        : previous (UserPresetFolder::overrideApplicationDataFolder (folder))
+    {
+    }
+
+    ~ScopedApplicationDataFolder()   { UserPresetFolder::overrideApplicationDataFolder (previous); }
+
+private:
+    std::optional<juce::File> previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedApplicationDataFolder)
+};
+
+#endif
+
+/*  A fresh temporary home, which the user application-data folder follows for as long as it lives; then the folder
+    goes and the previous one is followed again. Every test that builds a processor holds one. */
 class TemporaryHome
 {
 public:
-    TemporaryHome()
-        : previous (juce::SystemStats::getEnvironmentVariable (TestPlatform::homeVariable(), {})),
-          folder (pointHomeAtFreshFolder())
-    {
-    }
-
-    ~TemporaryHome()
-    {
-        TestPlatform::setEnvironmentVariable (TestPlatform::homeVariable(), previous);
-        folder.deleteRecursively();
-    }
+    TemporaryHome() = default;
+    ~TemporaryHome()   { folder.deleteRecursively(); }
 
     const juce::File& getFolder() const noexcept   { return folder; }
 
-    /** The folder JUCE resolves for user application data under this home. */
-    juce::File getApplicationDataFolder() const
+    /** The user application-data folder under this home. */
+    juce::File getApplicationDataFolder() const   { return TestPlatform::applicationDataFolderIn (folder); }
+
+    /** Makes a fresh home and points at it for the rest of the program, which leaves the folder behind. */
+    static void pointHomeAtFreshFolder()
     {
-        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+        static const Pointer pointer (makeFreshFolder());
     }
 
-    static juce::File pointHomeAtFreshFolder()
+private:
+   #if VEYLITH_HOST_PROGRAM
+    using Pointer = ScopedHome;
+   #else
+    struct Pointer : ScopedApplicationDataFolder
+    {
+        explicit Pointer (const juce::File& home) : ScopedApplicationDataFolder (TestPlatform::applicationDataFolderIn (home)) {}
+    };
+   #endif
+
+    static juce::File makeFreshFolder()
     {
         // The process id keeps test processes that ctest runs side by side from picking the same folder; the user's
         // name, as many users' names are, is no plain ASCII word, so every path the processor builds carries one.
@@ -162,20 +215,9 @@ public:
         TestPlatform::applicationDataFolderIn (home).createDirectory();
        #endif
 
-        TestPlatform::pointHomeAt (home.getFullPathName());
-
-        // Better no tests than tests that write into the real user's presets.
-        if (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory) != TestPlatform::applicationDataFolderIn (home))
-        {
-            std::cerr << "The user application-data folder does not follow " << TestPlatform::homeVariable()
-                      << " here, so the tests cannot keep away from the real user's presets." << std::endl;
-            std::exit (1);
-        }
-
         return home;
     }
 
-private:
-    juce::String previous;
-    juce::File folder;
+    juce::File folder = makeFreshFolder();
+    Pointer pointer { folder };
 };

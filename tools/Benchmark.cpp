@@ -2,10 +2,12 @@
 // spent per second of audio (the "cpu_per_audio_second" counter; below 1 is faster than real time), for two
 // records on each render and for factory sounds played through the processor. Each label names the kernel that
 // ran (a kernel this CPU lacks falls back to a narrower one, and the label says which).
-// Also times the scan of a user preset folder of 5,000 files, which every new plug-in instance runs.
+// Also times the scan of a user preset folder of 5,000 files that all changed since the scan before, and the opening
+// of a plug-in instance with 3,000 user presets: the first of a process, and the later ones.
 #include "FactoryPresets.h"
 #include "PresetXml.h"
 #include "SynthEngine.h"
+#include "TestSupport.h"
 #include "UntrustedXml.h"
 #include "UserPresetFolder.h"
 #include "VeylithAudioProcessor.h"
@@ -14,7 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include <unistd.h>
@@ -92,14 +96,13 @@ namespace
         state.SetLabel (RenderKernels::name (kernel));
     }
 
-    /** A folder of 5,000 preset files as the plug-in writes them (the factory sounds under numbered names),
-        and as many more that only look like presets: another root element, cut short, or not XML at all. */
+    /** A folder of preset files as the plug-in writes them (the factory sounds under numbered names), and as many
+        more that only look like presets: another root element, cut short, or not XML at all. */
     class PresetFolder
     {
     public:
-        static constexpr int numPresets = 5000;
-
-        explicit PresetFolder (bool withJunk)
+        PresetFolder (const juce::File& where, int numPresets, bool withJunk)
+            : folder (where)
         {
             folder.createDirectory();
             const auto factory = makeFactoryPresets();
@@ -125,40 +128,93 @@ namespace
                 for (int i = 0; i < numPresets; ++i)
                     write ("Junk " + juce::String (i).paddedLeft ('0', 4), junk[i % 3]);
             }
+
+            dateEveryFile();
         }
 
         ~PresetFolder()   { folder.deleteRecursively(); }
 
         const juce::File& get() const noexcept   { return folder; }
 
-    private:
-        // Written plainly: the plug-in's safe replacement syncs every file to disk, which only slows the set-up.
-        void write (const juce::String& name, const juce::String& text) const
+        /** Gives every file a modification time it has not had, long ago as a user's presets mostly are, so that
+            nothing an earlier scan read of them is current. */
+        void dateEveryFile()
         {
-            std::ofstream (folder.getChildFile (name + ".vypreset").getFullPathName().toStdString(), std::ios::binary)
-                << text.toStdString();
+            dated = dated + juce::RelativeTime::seconds (1);
+
+            for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+                file.setLastModificationTime (dated);
         }
 
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("veylith-benchmark-" + juce::String ((int) getpid()), {}, false) };
+    private:
+        // Written plainly: the plug-in's safe replacement syncs every file to disk, which only slows the set-up. The
+        // path goes as UTF-8, which a home with a non-ASCII name needs on Windows.
+        void write (const juce::String& name, const juce::String& text) const
+        {
+            const auto path = folder.getChildFile (name + ".vypreset").getFullPathName();
+            std::ofstream (std::filesystem::u8path (path.toStdString()), std::ios::binary) << text.toStdString();
+        }
+
+        juce::File folder;
+        juce::Time dated = juce::Time::getCurrentTime() - juce::RelativeTime::days (1);
     };
 
+    juce::File scratchFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getNonexistentChildFile ("veylith-benchmark-" + juce::String ((int) getpid()), {}, false);
+    }
+
+    constexpr int numScannedPresets = 5000;
+
+    /** Scans a folder whose every file changed since the scan before, as the first instance of a process does. */
     void scanPresetFolder (benchmark::State& state, bool withJunk)
     {
-        const PresetFolder folder (withJunk);
+        PresetFolder folder (scratchFolder(), numScannedPresets, withJunk);
 
         for (auto _ : state)
         {
+            state.PauseTiming();
+            folder.dateEveryFile();
+            state.ResumeTiming();
+
             const auto presets = UserPresetFolder::scan (folder.get());
 
-            if (presets.size() != PresetFolder::numPresets)
+            if (presets.size() != numScannedPresets)
                 state.SkipWithError ("the scan did not read every preset");
 
             benchmark::DoNotOptimize (presets.getRawDataPointer());
         }
 
-        state.counters["files_per_second"] = benchmark::Counter ((withJunk ? 2.0 : 1.0) * PresetFolder::numPresets,
+        state.counters["files_per_second"] = benchmark::Counter ((withJunk ? 2.0 : 1.0) * numScannedPresets,
                                                                  benchmark::Counter::kIsIterationInvariantRate);
+    }
+
+    /** Opens plug-in instances, one at a time, in a home whose user preset folder holds 3,000 presets. As the first
+        instance of a process, each finds every file changed since the instance before it; as a later one, each
+        finds the folder as the instance before it left it. */
+    void openInstance (benchmark::State& state, bool first)
+    {
+        constexpr int numUserPresets = 3000;
+        const TemporaryHome home;
+        PresetFolder folder (UserPresetFolder::getPath(), numUserPresets, false);
+        std::optional<VeylithAudioProcessor> processor;
+        processor.emplace();   // the later instances' earlier one
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            processor.reset();
+
+            if (first)
+                folder.dateEveryFile();
+
+            state.ResumeTiming();
+            processor.emplace();
+        }
+
+        if (processor->getNumPresets() != processor->getNumFactoryPresets() + numUserPresets)
+            state.SkipWithError ("the instance did not list every user preset");
     }
 
     // The check every preset file and state block passes before it is parsed, on one preset's text.
@@ -185,6 +241,9 @@ namespace
 int main (int argc, char** argv)
 {
     using Kernel = RenderKernels::Kernel;
+
+    // The instances opened here list a temporary folder's presets, never the user's own.
+    const TemporaryHome home;
 
     registerCase ("FreshRecord16Notes", freshRecord, Kernel::best);
     registerCase ("WorstCase16Notes", worstCaseRecord, Kernel::best);
@@ -218,6 +277,10 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("ScanPresetFolder/5000Presets5000Junk", [] (benchmark::State& state) { scanPresetFolder (state, true); })
         ->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime (2.0);
     benchmark::RegisterBenchmark ("RefusalScanOfOnePreset", refusalScan)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("OpenInstance/3000UserPresets/First", [] (benchmark::State& state) { openInstance (state, true); })
+        ->Unit (benchmark::kMillisecond)->MinTime (2.0);
+    benchmark::RegisterBenchmark ("OpenInstance/3000UserPresets/Later", [] (benchmark::State& state) { openInstance (state, false); })
+        ->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
     benchmark::Initialize (&argc, argv);
 

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
-/*  What every fuzz target needs before its first input: JUCE running on this thread, and HOME pointing at a
+/*  What every fuzz target needs before its first input: JUCE running on this thread, and the home pointing at a
     scratch folder so the processor's preset folder and favourites never touch the real user's files. The
     folder is removed when the fuzzer exits normally. */
 struct FuzzEnvironment

@@ -382,9 +382,9 @@ TEST (ProcessorPresetFiles, TwoInstancesKeepEachOthersFavourites)
 TEST (ProcessorPresetFiles, WithoutAnApplicationDataFolderEverythingStaysInMemory)
 {
     const TemporaryHome home;
-    const auto homeIsAFile = home.getFolder().getChildFile ("file");
-    homeIsAFile.replaceWithText ("x");
-    TestPlatform::pointHomeAt (homeIsAFile.getFullPathName());
+    const auto applicationDataIsAFile = home.getFolder().getChildFile ("file");
+    applicationDataIsAFile.replaceWithText ("x");
+    const ScopedApplicationDataFolder unusable (applicationDataIsAFile);
 
     VeylithAudioProcessor processor;
     EXPECT_EQ (processor.getPresetFolder(), juce::File());

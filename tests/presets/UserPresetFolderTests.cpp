@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <clocale>
+#include <functional>
+#include <thread>
+#include <vector>
+
 namespace
 {
     juce::String presetText (const juce::String& attributes, const juce::String& root = "VEYLITH_PRESET")
@@ -48,10 +54,24 @@ TEST (UserPresetFolder, IsCreatedUnderTheHomeFolderAndNowhereElse)
     EXPECT_EQ (inHome, juce::StringArray { TestPlatform::isWindows ? "AppData" : ".config" });
 }
 
+// Without the tests' folder the plug-in's own: the system's application-data folder (nothing here creates it).
+TEST (UserPresetFolder, WithoutTheTestsFolderIsTheSystemsApplicationDataFolder)
+{
+    const auto system = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto previous = UserPresetFolder::overrideApplicationDataFolder (std::nullopt);
+    const auto path = UserPresetFolder::getPath();
+    UserPresetFolder::overrideApplicationDataFolder (previous);
+
+    if (! system.isDirectory() && ! system.getParentDirectory().isDirectory())
+        GTEST_SKIP() << "the system names no usable application-data folder here";
+
+    EXPECT_EQ (path, system.getChildFile ("Talvik Vurezar/Veylith/Presets"));
+}
+
 TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
 {
     ScratchFolder scratch;
-    const auto notAFolder = scratch.write ("home-is-a-file", "x");
+    const auto notAFolder = scratch.write ("application-data-is-a-file", "x");
 
     const auto nothingUsable = []
     {
@@ -61,31 +81,28 @@ TEST (UserPresetFolder, WithoutAUsableApplicationDataFolderNothingIsCreated)
             && UserPresetFolder::proposedFileFor (UserPresetFolder::getPath(), "Pad") == juce::File();
     };
 
-    for (const auto& home : { notAFolder.getFullPathName(), scratch.get().getChildFile ("missing/home").getFullPathName() })
+    // A file, a folder in a missing folder, and none at all (Windows names none without APPDATA).
+    for (const auto& applicationData : { notAFolder, scratch.get().getChildFile ("missing/.config"), juce::File() })
     {
-        const ScopedHome scopedHome (home);
-        EXPECT_TRUE (nothingUsable()) << home;
+        const ScopedApplicationDataFolder scoped (applicationData);
+        EXPECT_TRUE (nothingUsable()) << applicationData.getFullPathName();
     }
 
-    EXPECT_EQ (scratch.listNames(), juce::StringArray { "home-is-a-file" });
+    EXPECT_EQ (scratch.listNames(), juce::StringArray { "application-data-is-a-file" });
 
-   #if JUCE_WINDOWS
-    // Without APPDATA Windows names no roaming folder.
-    const ScopedHome noHome ({});
-    EXPECT_TRUE (nothingUsable());
-   #else
-    // An empty HOME makes JUCE resolve the folder at the file-system root. Should the folder be made after
-    // all, it must not be there, so this runs as a user who cannot write the root.
+   #if ! JUCE_WINDOWS
+    // An empty HOME makes JUCE name /.config. Should the folder be made after all, it must not be there, so this
+    // runs as a user who cannot write the root.
     if (juce::File ("/.config").exists())
-        GTEST_SKIP() << "/.config exists here, so an empty HOME names a usable folder";
+        GTEST_SKIP() << "/.config exists here, so a folder at the root is usable";
 
-    const ScopedHome emptyHome ({});
+    const ScopedApplicationDataFolder atTheRootFolder (juce::File ("/.config"));
     const auto atTheRoot = asUserWhoCannotWrite (juce::File ("/"), nothingUsable);
 
     if (! atTheRoot.has_value())
-        GTEST_SKIP() << "no user here who cannot write the file-system root, so an empty HOME is not tried";
+        GTEST_SKIP() << "no user here who cannot write the file-system root, so a folder at the root is not tried";
 
-    EXPECT_TRUE (*atTheRoot) << "an empty HOME gave a preset folder";
+    EXPECT_TRUE (*atTheRoot) << "a folder at the root gave a preset folder";
     EXPECT_FALSE (juce::File ("/.config/Talvik Vurezar").exists());
     EXPECT_FALSE (juce::File ("/Talvik Vurezar").exists());
    #endif
@@ -123,6 +140,127 @@ TEST (UserPresetFolder, ScanReadsPresetFilesInNameOrderAndSkipsEverythingElse)
     EXPECT_EQ (presets[3].category, "Soft Keys");     // no name: the reader's default name
     EXPECT_FLOAT_EQ (presets[4].tone, 0.25f);
     EXPECT_FLOAT_EQ (presets[5].tone, 0.75f);
+}
+
+// The process's C locale, which the plug-in's host sets as it likes, put back when the test ends.
+struct ScopedLocale
+{
+    ~ScopedLocale()   { std::setlocale (LC_ALL, previous.toRawUTF8()); }
+
+    juce::String previous { std::setlocale (LC_ALL, nullptr) };
+};
+
+TEST (UserPresetFolder, ScanOrdersFilesTheSameOnEveryPlatformAndInEveryLocale)
+{
+    // Each a file of its own on every file system (Windows ignores letter case in file names). Fullwidth A and the
+    // emoji beyond U+FFFF were once swapped on Windows; dotless i, sharp s and omega moved with the locale on Linux.
+    const char* const ordered[] = {
+        u8"Bravo", u8"Ia", u8"\u0131b", u8"ic", u8"Ma\u00eetre", u8"Ma\u00dfe", u8"zulu", u8"_under",
+        u8"\u03c9\u03b4\u03ae", u8"\u03a9\u03ba\u03b5\u03b1\u03bd\u03cc\u03c2", u8"\uff21", u8"\U0001f30c",
+    };
+
+    ScratchFolder scratch;
+    juce::StringArray expected;
+
+    for (const auto* name : ordered)
+    {
+        expected.add (juce::String::fromUTF8 (name));
+        scratch.write (expected.strings.getLast() + ".vypreset", presetText ("name=\"\""));
+    }
+
+    // Linux's two C locales; Windows' C runtime knows no C.UTF-8, so the user's own locale stands beside "C".
+    const ScopedLocale restore;
+
+    for (const auto* locale : { "C", TestPlatform::isWindows ? "" : "C.UTF-8" })
+    {
+        ASSERT_NE (std::setlocale (LC_ALL, locale), nullptr) << locale;
+        const auto names = namesOf (UserPresetFolder::scan (scratch.get()));
+        EXPECT_EQ (names, expected) << "locale \"" << locale << "\": " << names.joinIntoString (" | ");
+    }
+}
+
+// A scan reads again only the files that changed since an earlier scan in the process read them, yet lists what
+// reading every file would give after any change between the two.
+TEST (UserPresetFolder, ScanShowsEveryChangeSinceAnEarlierScanAsReadingEveryFileWould)
+{
+    ScratchFolder scratch;
+    const juce::Time longAgo (2020, 0, 1, 12, 0, 0, 0, false);
+    const auto justNow = juce::Time::getCurrentTime();
+
+    // The text has one length for every tone of one digit. Files dated long ago are kept from one scan to the next.
+    const auto write = [&scratch] (const char* name, const char* tone, juce::Time modified)
+    {
+        scratch.write (juce::String (name) + ".vypreset", presetText ("name=\"" + juce::String (name) + "\" tone=\"0." + tone + "\""))
+               .setLastModificationTime (modified);
+    };
+
+    struct Step
+    {
+        const char* change;
+        std::function<void()> make;
+        juce::StringArray expected;
+    };
+
+    const Step steps[] = {
+        { "three presets written long ago", [&] { write ("A", "1", longAgo); write ("B", "2", longAgo); write ("C", "3", longAgo); },
+          { "A 0.1", "B 0.2", "C 0.3" } },
+        { "nothing", [] {},
+          { "A 0.1", "B 0.2", "C 0.3" } },
+        { "one grows", [&] { write ("B", "25", longAgo + juce::RelativeTime::days (1)); },
+          { "A 0.1", "B 0.25", "C 0.3" } },
+        { "one changes now", [&] { write ("A", "5", justNow); },
+          { "A 0.5", "B 0.25", "C 0.3" } },
+        { "it changes again within the same second and keeps its size", [&] { write ("A", "6", justNow); },
+          { "A 0.6", "B 0.25", "C 0.3" } },
+        { "one is added", [&] { write ("D", "7", longAgo); },
+          { "A 0.6", "B 0.25", "C 0.3", "D 0.7" } },
+        { "one is removed", [&] { scratch.get().getChildFile ("B.vypreset").deleteFile(); },
+          { "A 0.6", "C 0.3", "D 0.7" } },
+        { "one is no preset any more", [&] { scratch.write ("D.vypreset", "no preset").setLastModificationTime (longAgo); },
+          { "A 0.6", "C 0.3" } },
+        { "it is a preset again", [&] { write ("D", "8", longAgo); },
+          { "A 0.6", "C 0.3", "D 0.8" } },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.make();
+        juce::StringArray listed;
+
+        for (const auto& preset : UserPresetFolder::scan (scratch.get()))
+            listed.add (preset.name + " " + juce::String (preset.tone));
+
+        EXPECT_EQ (listed, step.expected) << "after " << step.change << ": " << listed.joinIntoString (" | ");
+    }
+}
+
+TEST (UserPresetFolderStress, ScansOnSeveralThreadsAtOnceEachListEveryPreset)
+{
+    ScratchFolder scratch;
+    juce::StringArray expected;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        expected.add ("Preset " + juce::String (i).paddedLeft ('0', 3));
+        scratch.write (expected[i] + ".vypreset", presetText ("name=\"" + expected[i] + "\""))
+               .setLastModificationTime (juce::Time (2020, 0, 1, 12, 0, 0, 0, false));
+    }
+
+    std::atomic<int> wrongLists { 0 };
+    std::vector<std::thread> instances;
+
+    for (int t = 0; t < 4; ++t)
+        instances.emplace_back ([&]
+        {
+            for (int i = 0; i < 10; ++i)
+                if (namesOf (UserPresetFolder::scan (scratch.get())) != expected)
+                    ++wrongLists;
+        });
+
+    for (auto& instance : instances)
+        instance.join();
+
+    EXPECT_EQ (wrongLists.load(), 0);
 }
 
 TEST (UserPresetFolder, WrittenFileHasThePresetDocumentFormAndReadsBackTheSameRecord)
