@@ -136,6 +136,7 @@ namespace GoldenRenders
             { "EnsembleAndEcho", [] (PresetRecord& r)
                 { r.ensemble = true; r.delayEnabled = true; r.delayTime = 0.18f; r.delayFeedback = 0.5f; r.delayMix = 0.3f; } },
             { "Dimension", [] (PresetRecord& r) { r.dimension = true; r.dimensionAmount = 0.4f; r.space = 0.7f; } },
+            { "DimensionAmountLow", [] (PresetRecord& r) { r.dimension = true; r.dimensionAmount = 0.05f; r.space = 0.7f; } },
             { "ReverbWithAirAboveCentre", [] (PresetRecord& r)
                 { r.reverb = true; r.reverbAmount = 0.7f; r.air = 0.8f; r.space = 0.75f; r.reverbDamp = 0.3f; } },
             { "SeventeenNotesAndMoreStealVoices", [] (PresetRecord& r) { r.unisonVoices = 2; }, false, stealingChord() },
