@@ -257,6 +257,27 @@ namespace GoldenRenders
         return play (record, c.quenraMode, c.notes, c.sampleRate, c.blockSize, renderFrames (c), kernel);
     }
 
+    /** A 64-bit FNV-1a hash of the bits of every sample, left channel then right: two renderings with the same
+        digest are the same bits, which the summary's tolerance cannot tell. */
+    inline juce::uint64 digest (const Rendering& r)
+    {
+        juce::uint64 hash = 0xcbf29ce484222325ull;
+
+        for (const auto* channel : { &r.left, &r.right })
+        {
+            for (const auto sample : *channel)
+            {
+                juce::uint32 bits;
+                std::memcpy (&bits, &sample, sizeof (bits));
+
+                for (int byte = 0; byte < 4; ++byte)
+                    hash = (hash ^ ((bits >> (8 * byte)) & 0xFFu)) * 0x100000001b3ull;
+            }
+        }
+
+        return hash;
+    }
+
     //==============================================================================
     /** The numbers kept of a rendering, in this order: the peak of both channels; the held excerpt, left then
         right; the release excerpt, left then right; the RMS of each level window, left then right. */
