@@ -70,11 +70,6 @@ BlockValues computeBlockValues (const MacroValues& macros, const PresetRecord& r
     b.unisonCount = jlimit (1, maxUnisonLanes, r.unisonVoices);
     b.unisonGain = 0.7f / std::sqrt ((float) b.unisonCount);
 
-    const auto glide = r.glideTime;
-    b.glideCoefficient = (glide < 0.0f || jmin (glide, 0.4f) <= 0.0001f)
-                             ? 1.0
-                             : jlimit (0.0005, 1.0, 1.0 / ((double) jmin (glide, 0.4f) * sampleRate));
-
     b.env2Rise = jlimit (0.000001f, 1.0f, 1.0f / (((1.0f - r.env2Rate) * 2.2f + 0.16f) * sr));
     b.env3Rise = jlimit (0.000001f, 1.0f, 1.0f / (sr * ((1.0f - r.env3Rate) * 3.4f + 0.3f)));
     b.fineSemitones = std::round (r.osc1Fine / 100.0f);

@@ -49,7 +49,6 @@ struct BlockValues
     float airSquared = 0.0f;
     int unisonCount = 1;
     float unisonGain = 0.7f;
-    double glideCoefficient = 1.0;
     float env2Rise = 0.0f;
     float env3Rise = 0.0f;
     float fineSemitones = 0.0f;

@@ -2,8 +2,9 @@
 
 #include "VoiceLayout.h"
 
-/*  A voice's envelopes and gates: its two ADSR envelopes (amplitude and filter), the two gate followers that
-    rise while the key is held, the gate that fades a note in and out, the smoothed amplitude, and the free test.
+/*  A voice's envelope and gates: its ADSR envelope, which shapes the amplitude and opens the filter, the two gate
+    followers that rise while the key is held, the gate that fades a note in and out, the smoothed amplitude, and
+    the free test.
 
     The envelopes are JUCE's ADSR (juce::ADSR) with their state in per-voice lanes: every operation is JUCE's
     arithmetic in JUCE's order and precision, so each voice's values are JUCE's bit for bit (tested), and the
@@ -186,33 +187,31 @@ VEYLITH_INLINE void followGates (GateLanes& g, const int* keyHeld, int first, co
 template <typename Maths>
 struct AmplitudeStep
 {
-    typename Maths::Value ampEnvelope, filterEnvelope, ampLevel;
-    typename Maths::Mask audible;        // the amplitude is above 0.0008 or its envelope runs (for the sparkle)
-    typename Maths::Mask faded;          // both envelopes are idle and the amplitude below 0.0005: free the voice
+    typename Maths::Value envelope, ampLevel;
+    typename Maths::Mask audible;        // the amplitude is above 0.0008 or the envelope runs (for the sparkle)
+    typename Maths::Mask faded;          // the envelope is idle and the amplitude below 0.0005: free the voice
 };
 
-/** Both envelopes' next values, the gate and the amplitude, and the free test: once both envelopes are idle the
-    gate closes, and a voice whose amplitude has then faded is freed after this sample. */
+/** The envelope's next value, the gate and the amplitude, and the free test: once the envelope is idle the gate
+    closes, and a voice whose amplitude has then faded is freed after this sample. */
 template <typename Maths>
-VEYLITH_INLINE AmplitudeStep<Maths> followAmplitude (EnvelopeLanes& ampEnvelope, EnvelopeLanes& filterEnvelope, GateLanes& g,
-                                                     int first) noexcept
+VEYLITH_INLINE AmplitudeStep<Maths> followAmplitude (EnvelopeLanes& envelope, GateLanes& g, int first) noexcept
 {
     AmplitudeStep<Maths> step;
-    step.ampEnvelope = stepEnvelope<Maths> (ampEnvelope, first);
-    step.filterEnvelope = stepEnvelope<Maths> (filterEnvelope, first);
+    step.envelope = stepEnvelope<Maths> (envelope, first);
 
     const auto target = Maths::load (g.gateTarget, first);
     const auto gate = Maths::limit (0.0f, 1.0f, Maths::load (g.gateLevel, first) + (target - Maths::load (g.gateLevel, first)) * 0.0008f);
     const auto amp = Maths::limit (0.0f, 1.0f, Maths::load (g.ampLevel, first)
-                                                   + (Maths::load (g.velocityGain, first) * step.ampEnvelope * gate - Maths::load (g.ampLevel, first)) * 0.002f);
+                                                   + (Maths::load (g.velocityGain, first) * step.envelope * gate - Maths::load (g.ampLevel, first)) * 0.002f);
     Maths::store (g.gateLevel, first, gate);
     Maths::store (g.ampLevel, first, amp);
     step.ampLevel = amp;
 
-    const typename Maths::Mask ampActive = Maths::loadInts (ampEnvelope.state, first) != (int) EnvelopeLanes::idle;
-    const typename Maths::Mask bothIdle = Maths::andNot (Maths::loadInts (filterEnvelope.state, first) == (int) EnvelopeLanes::idle, ampActive);
-    Maths::store (g.gateTarget, first, Maths::select (bothIdle, Maths::splat (0.0f), target));
-    step.audible = (amp > 0.0008f) | ampActive;
-    step.faded = bothIdle & (Maths::abs (amp) < 0.0005f);
+    const auto state = Maths::loadInts (envelope.state, first);
+    const typename Maths::Mask idle = state == (int) EnvelopeLanes::idle, running = state != (int) EnvelopeLanes::idle;
+    Maths::store (g.gateTarget, first, Maths::select (idle, Maths::splat (0.0f), target));
+    step.audible = (amp > 0.0008f) | running;
+    step.faded = idle & (Maths::abs (amp) < 0.0005f);
     return step;
 }

@@ -1,26 +1,6 @@
 #include "PlainMaths.h"
 #include "VoiceRender.h"
 
-namespace
-{
-    /** Glide: the pitch moves toward targetFrequency by glideCoefficient each sample. Inert: a note starts with
-        frequency and targetFrequency alike and nothing else writes targetFrequency, so voices never glide (the
-        vector render leaves this step out). */
-    void glide (const RenderUnits& units, const BlockValues& b, int voice) noexcept
-    {
-        auto& voices = units.voices;
-
-        if (voices.frequency[voice] == voices.targetFrequency[voice])
-            return;
-
-        voices.frequency[voice] += (voices.targetFrequency[voice] - voices.frequency[voice]) * b.glideCoefficient;
-        UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice], units.preset,
-                                                  units.sampleRate);
-        ToneLayers::prepareVoice (voices.layers, voice, voices.frequency[voice], voices.auraPhaseOffset[voice], voices.auraRateOffset[voice], b,
-                                  units.preset, units.sampleRate);
-    }
-}
-
 void PlainRender::render (const RenderUnits& units, const BlockValues& b, const VoiceConstants& k, float* const* channels,
                           int numChannels, int numSamples) noexcept
 {
@@ -43,17 +23,16 @@ void PlainRender::render (const RenderUnits& units, const BlockValues& b, const 
             if (! voices.isActive (voice))
                 continue;
 
-            glide (units, b, voice);
             walkDrift<Maths> (voices.drift, voices.seed, voice, k.drift);
             followGates<Maths> (voices.gates, voices.keyHeld, voice, k.gates);
-            const auto amplitude = followAmplitude<Maths> (voices.ampEnvelope, voices.filterEnvelope, voices.gates, voice);
+            const auto amplitude = followAmplitude<Maths> (voices.envelope, voices.gates, voice);
 
             if (controlStep)
             {
                 UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
                                                          k.oscillators, mod.lfo.pitch);
                 VoiceFilter::controlStep<Maths> (voices.filter, voices.gates, voices.drift, voice, 1u << voice, k.filter, mod, resonanceTarget,
-                                                 amplitude.filterEnvelope);
+                                                 amplitude.envelope);
             }
 
             const auto oscillators = UnisonOscillator::mix<Maths> (k.oscillators, voices.oscillators, true, mod.lfo.pulseWidth, voice);
@@ -65,7 +44,7 @@ void PlainRender::render (const RenderUnits& units, const BlockValues& b, const 
                                                              voices.gates.env3Level[voice], voices.randomOffset[voice], mod.slowB);
 
             float voiceLeft, voiceRight;
-            VoiceOutput::shares<Maths> (voices.output, voice, k.output, filtered, layers, amplitude.ampEnvelope, amplitude.ampLevel,
+            VoiceOutput::shares<Maths> (voices.output, voice, k.output, filtered, layers, amplitude.envelope, amplitude.ampLevel,
                                         voices.randomOffset[voice], voices.layers.texturePhase[voice], voices.drift.value[voice], mod.slowPhaseB,
                                         mod.slowB, voiceLeft, voiceRight);
             left += voiceLeft;

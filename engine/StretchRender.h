@@ -9,7 +9,7 @@ struct BlockValues;
 struct RenderUnits;
 
 /*  The vector render: the plain render's steps for all voices at once, a register's width of voices at a time,
-    a stretch of samples per pass. For each stretch: the shared modulators sample by sample; the envelopes, gate,
+    a stretch of samples per pass. For each stretch: the shared modulators sample by sample; the envelope, gate,
     amplitude and free test of every voice, which decide which voices render each sample; the one engine-wide
     noise stream, which the rendering voices take in turn, sample by sample in voice order; then the kernel runs
     every rendering voice through the stretch and sums them in voice order, and the sums go through the sparkle
@@ -27,8 +27,7 @@ namespace StretchRender
         VoiceBits freed = 0;                             // the voices that freed themselves in this stretch
         bool audible[length] {};                         // some voice is audible (for the sparkle)
 
-        alignas (64) float ampEnvelope[length][numVoices] {};
-        alignas (64) float filterEnvelope[length][numVoices] {};
+        alignas (64) float envelope[length][numVoices] {};
         alignas (64) float ampLevel[length][numVoices] {};
         alignas (64) float noise[length][numVoices] {};  // noise and breath
 
@@ -54,7 +53,7 @@ namespace StretchRender
         /** Whatever the kernel derives of the voices' state at the start of a block, by its own maths. */
         void (*prepareBlock) (const VoiceConstants&, VoiceLanes&) noexcept;
 
-        /** Sample by sample: both envelopes, gate, amplitude, free test and age of every sounding voice, which
+        /** Sample by sample: the envelope, gate, amplitude, free test and age of every sounding voice, which
             voices render each sample and whether any is audible. */
         void (*followAmplitudes) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
 

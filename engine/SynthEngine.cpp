@@ -24,8 +24,7 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize, int numOutpu
     for (int voice = 0; voice < numVoices; ++voice)
     {
         resetVoice (voice);
-        voices.ampEnvelope.setSampleRate (voice, currentSampleRate);
-        voices.filterEnvelope.setSampleRate (voice, currentSampleRate);
+        voices.envelope.setSampleRate (voice, currentSampleRate);
     }
 
     voices.filter.prepare (currentSampleRate);
@@ -125,10 +124,6 @@ void SynthEngine::startVoice (int voice, int note, float velocity) noexcept
     // notes must give the same per-voice variations. One draw per statement keeps that order defined.
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
-    const auto base = toEnvelopeTimes (getEnvelopeSeconds (preset));
-    voices.ampEnvelopeBase[voice] = base;
-    voices.filterEnvelopeBase[voice] = base;
-
     voices.note[voice] = note;
     voices.velocity[voice] = juce::jlimit (0.0f, 1.0f, velocity);
     voices.active |= 1u << voice;
@@ -137,11 +132,9 @@ void SynthEngine::startVoice (int voice, int note, float velocity) noexcept
 
     const auto pitch = 440.0 * std::pow (2.0, (note - 69) / 12.0);
     voices.frequency[voice] = pitch;
-    voices.targetFrequency[voice] = pitch;
 
     voices.gates.gateTarget[voice] = 1.0f;     // the gate level goes on from where it stands
     voices.gates.ampLevel[voice] = 0.0f;
-    voices.oscillators.pulseWidth[voice] = 0.5f;
     voices.output.dcInput[voice] = voices.output.dcOutput[voice] = 0.0f;
     voices.filter.appliedCutoff[voice] = voices.filter.appliedResonance[voice] = -1.0f;
 
@@ -152,8 +145,6 @@ void SynthEngine::startVoice (int voice, int note, float velocity) noexcept
     {
         voices.oscillators.phases[0][i][voice] = twoPi * engineRandom.nextDouble();
         voices.oscillators.phases[1][i][voice] = twoPi * engineRandom.nextDouble();
-        voices.oscillators.increments[0][i][voice] = 0.0;
-        voices.oscillators.increments[1][i][voice] = 0.0;
         (void) engineRandom.nextFloat();
     }
 
@@ -181,22 +172,17 @@ void SynthEngine::startVoice (int voice, int note, float velocity) noexcept
 
     voices.gates.env2Level[voice] = voices.gates.env3Level[voice] = 0.0f;
 
-    voices.ampEnvelope.setSampleRate (voice, currentSampleRate);
-    voices.filterEnvelope.setSampleRate (voice, currentSampleRate);
+    voices.envelope.setSampleRate (voice, currentSampleRate);
 
-    const auto& ampBase = voices.ampEnvelopeBase[voice];
-    const auto& filterBase = voices.filterEnvelopeBase[voice];
-    const auto attack = juce::jlimit (0.001f, 12.0f, ampBase.attack * voices.attackFactor[voice]);
-    const auto release = juce::jlimit (0.05f, 18.0f, ampBase.release * voices.releaseFactor[voice]);
+    // The envelope parameters of this moment, with the voice's own attack and release.
+    const auto base = toEnvelopeTimes (getEnvelopeSeconds (preset));
+    const auto attack = juce::jlimit (0.001f, 12.0f, base.attack * voices.attackFactor[voice]);
+    const auto release = juce::jlimit (0.05f, 18.0f, base.release * voices.releaseFactor[voice]);
+    voices.envelope.setParameters (voice, { attack, base.decay, base.sustain, release });
 
-    voices.ampEnvelope.setParameters (voice, { attack, ampBase.decay, ampBase.sustain, release });
-    voices.filterEnvelope.setParameters (voice, { attack, filterBase.decay, filterBase.sustain, release });
-
-    voices.ampEnvelope.reset (voice);
-    voices.filterEnvelope.reset (voice);
+    voices.envelope.reset (voice);
     voices.filter.clearState (voice);
-    voices.ampEnvelope.noteOn (voice);
-    voices.filterEnvelope.noteOn (voice);
+    voices.envelope.noteOn (voice);
 
     voices.oscillators.pulseWidth[voice] = preset.pulseWidth;
     voices.filter.currentCutoff[voice] = preset.cutoff;
@@ -213,15 +199,12 @@ void SynthEngine::startVoice (int voice, int note, float velocity) noexcept
             voices.oscillators.phases[1][i][voice] = 1.37 * phase;
         }
     }
-
-    UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice], preset, currentSampleRate);
 }
 
 void SynthEngine::releaseVoice (int voice) noexcept
 {
     voices.keyHeld[voice] = 0;
-    voices.ampEnvelope.noteOff (voice);
-    voices.filterEnvelope.noteOff (voice);
+    voices.envelope.noteOff (voice);
 }
 
 //==============================================================================
@@ -261,18 +244,8 @@ void SynthEngine::updateEngineFromPreset() noexcept
 
     for (int voice = 0; voice < numVoices; ++voice)
     {
-        const auto times = toEnvelopeTimes (getEnvelopeSeconds (preset));
-        voices.ampEnvelopeBase[voice] = times;
-        voices.ampEnvelope.setParameters (voice, times);
-        voices.filterEnvelopeBase[voice] = times;
-        voices.filterEnvelope.setParameters (voice, times);
-
         voices.filter.setCutoff (voice, cutoff);
         voices.filter.setResonance (voice, resonance);
-
-        if (voices.isActive (voice))
-            UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
-                                                      preset, currentSampleRate);
     }
 }
 

@@ -2,8 +2,6 @@
 #include "BlockValues.h"
 #include "PlainMaths.h"
 
-#include <cmath>
-
 namespace UnisonOscillator
 {
 UnisonConstants makeConstants (const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
@@ -71,29 +69,5 @@ UnisonWaveform makeWaveform (bool classic, int waveType, float brightness, float
     }
 
     return f;
-}
-
-void updateUnisonIncrements (UnisonLanes& lanes, int voice, double frequency, float pitchOffsetCents,
-                             const PresetRecord& preset, double sampleRate) noexcept
-{
-    const auto n = juce::jlimit (1, maxUnisonLanes, preset.unisonVoices);
-    const auto osc2Ratio = semitonesToRatio ((double) snapCoarseTune ((float) preset.osc2Coarse + preset.osc2Fine / 100.0f));
-    const auto fine = std::round (preset.osc1Fine / 100.0f) + pitchOffsetCents / 100.0f;
-
-    for (int i = 0; i < maxUnisonLanes; ++i)
-    {
-        if (i >= n)
-        {
-            lanes.increments[0][i][voice] = 0.0;
-            lanes.increments[1][i][voice] = 0.0;
-            continue;
-        }
-
-        const auto position = n >= 2 ? (double) i / (n - 1) : 0.5;
-        const auto semitones = (double) fine + (2.0 * position - 1.0) * preset.unisonSpread / 100.0;
-        const auto increment = semitonesToRatio (semitones) * frequency * PhaseWrap::twoPi / sampleRate;
-        lanes.increments[0][i][voice] = increment;
-        lanes.increments[1][i][voice] = osc2Ratio * increment;
-    }
 }
 }

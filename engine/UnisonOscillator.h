@@ -60,13 +60,6 @@ namespace UnisonOscillator
     /** The form of one bank's wave type (0..4) for the family and the block's brightness a, darkness b and bite c. */
     UnisonWaveform makeWaveform (bool classic, int waveType, float brightness, float darkness, float bite) noexcept;
 
-    /** Both banks' increments from the voice's frequency and pitch offset and the record's tuning and unison
-        spread (as cents), with no modulation: the increments a note starts with and the engine update gives a
-        sounding voice. Inert: sample 0 of every block is a control step, and its increments replace these before
-        any sample is rendered with them (notes start only between blocks). */
-    void updateUnisonIncrements (UnisonLanes&, int voice, double frequency, float pitchOffsetCents,
-                                 const PresetRecord&, double sampleRate) noexcept;
-
     //==============================================================================
     /** The LFOs' pitch modulation as the control step takes it, limited to ±0.07 semitones. */
     VEYLITH_INLINE float limitedPitch (float pitchModulation) noexcept

@@ -47,9 +47,8 @@ struct VectorKernel
                 if (((sounding >> first) & groupMask) == 0)
                     continue;
 
-                const auto step = followAmplitude<Maths> (voices.ampEnvelope, voices.filterEnvelope, voices.gates, first);
-                Maths::store (in.ampEnvelope[n], first, step.ampEnvelope);
-                Maths::store (in.filterEnvelope[n], first, step.filterEnvelope);
+                const auto step = followAmplitude<Maths> (voices.envelope, voices.gates, first);
+                Maths::store (in.envelope[n], first, step.envelope);
                 Maths::store (in.ampLevel[n], first, step.ampLevel);
                 audible |= Maths::bits (step.audible) << first;
                 faded |= Maths::bits (step.faded) << first;
@@ -169,7 +168,7 @@ struct VectorKernel
 
                 if (controlStep)
                     VoiceFilter::controlStep<Maths> (voices.filter, voices.gates, voices.drift, first, rendering, k.filter, mod, in.resonanceTarget[n],
-                                                     Maths::load (in.filterEnvelope[n], first));
+                                                     Maths::load (in.envelope[n], first));
 
                 const auto filtered = VoiceFilter::filteredSignal<Maths> (voices.filter, first, k.filter, Maths::load (in.noise[n], first),
                                                                           Maths::load (oscillators[n], first));
@@ -181,7 +180,7 @@ struct VectorKernel
                 const auto layers = ToneLayers::evaluate<Maths> (voices.layers, first, k.layers, drift, Maths::load (voices.gates.env2Level, first),
                                                                  Maths::load (voices.gates.env3Level, first), randomOffset, mod.slowB);
                 Value left, right;
-                VoiceOutput::shares<Maths> (voices.output, first, k.output, filtered, layers, Maths::load (in.ampEnvelope[n], first),
+                VoiceOutput::shares<Maths> (voices.output, first, k.output, filtered, layers, Maths::load (in.envelope[n], first),
                                             Maths::load (in.ampLevel[n], first), randomOffset, Maths::loadPhase (voices.layers.texturePhase, first),
                                             drift, mod.slowPhaseB, mod.slowB, left, right);
                 Maths::store (leftShare, first, left);

@@ -110,16 +110,16 @@ namespace VoiceFilter
 
     //==============================================================================
     /** The control step's cutoff and resonance for the voices from `first` (those of them in `rendering`): the
-        cutoff target from the filter envelope, the gate follower env2, key tracking, velocity and the modulation,
+        cutoff target from the envelope, the gate follower env2, key tracking, velocity and the modulation,
         both smoothed 1 % toward their targets, and new coefficients where they have moved enough. */
     template <typename Maths>
     VEYLITH_INLINE void controlStep (VoiceFilterLanes& f, const GateLanes& gates, const DriftLanes& drift, int first,
                                      VoiceBits rendering, const VoiceFilterConstants& k, const SampleModulation& mod,
-                                     float resonanceTarget, typename Maths::Value filterEnvelope) noexcept
+                                     float resonanceTarget, typename Maths::Value envelope) noexcept
     {
         const auto env2 = Maths::load (gates.env2Level, first);
 
-        auto c = Maths::load (f.cutoffBase, first) * (1.0f + k.filterEnvAmount4 * filterEnvelope) * Maths::load (f.cutoffOffsetFactor, first)
+        auto c = Maths::load (f.cutoffBase, first) * (1.0f + k.filterEnvAmount4 * envelope) * Maths::load (f.cutoffOffsetFactor, first)
                * (1.0f + env2 * k.env2Amount * k.env2CutoffWeight);
 
         if (k.velocityToFilter)

@@ -13,7 +13,7 @@ void VoiceLanes::reset (int voice) noexcept
     velocity[voice] = 0.0f;
     keyHeld[voice] = 0;
     age[voice] = 0.0;
-    frequency[voice] = targetFrequency[voice] = 440.0;
+    frequency[voice] = 440.0;
     seed[voice] = 1;
 
     randomOffset[voice] = pitchOffsetCents[voice] = panOffset[voice] = cutoffOffset[voice] = 0.0f;
@@ -23,8 +23,7 @@ void VoiceLanes::reset (int voice) noexcept
     drift.value[voice] = drift.target[voice] = 0.0f;
     gates.env2Level[voice] = gates.env3Level[voice] = 0.0f;
     gates.gateLevel[voice] = gates.gateTarget[voice] = gates.ampLevel[voice] = 0.0f;
-    ampEnvelope.reset (voice);
-    filterEnvelope.reset (voice);
+    envelope.reset (voice);
 
     for (int bank = 0; bank < 2; ++bank)
     {

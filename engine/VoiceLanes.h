@@ -25,7 +25,6 @@ struct VoiceLanes
     alignas (64) int keyHeld[numVoices] {};                // all bits set while the key is held, else 0
     alignas (64) double age[numVoices] {};                 // seconds rendered since the note started
     alignas (64) double frequency[numVoices];
-    alignas (64) double targetFrequency[numVoices];
     alignas (64) unsigned seed[numVoices];                 // the voice's own xorshift32 stream
 
     // The variations each note draws at its start.
@@ -33,12 +32,9 @@ struct VoiceLanes
     alignas (64) float cutoffOffset[numVoices] {}, attackFactor[numVoices], releaseFactor[numVoices];
     alignas (64) float auraPhaseOffset[numVoices] {}, auraRateOffset[numVoices] {};
 
-    // The unscaled envelope times the engine last gave each voice; note start scales them by the factors.
-    EnvelopeTimes ampEnvelopeBase[numVoices], filterEnvelopeBase[numVoices];
-
     DriftLanes drift;
     GateLanes gates;
-    EnvelopeLanes ampEnvelope, filterEnvelope;
+    EnvelopeLanes envelope;
     UnisonLanes oscillators;
     VoiceFilterLanes filter;
     ToneLayerLanes layers;
@@ -49,7 +45,7 @@ struct VoiceLanes
 
     bool isActive (int voice) const noexcept     { return (active & (1u << voice)) != 0; }
 
-    /** Back to the free values, keeping the envelope times and sample rates and the filters' settings. */
+    /** Back to the free values, keeping the envelope's times and sample rate and the filters' settings. */
     void reset (int voice) noexcept;
 };
 

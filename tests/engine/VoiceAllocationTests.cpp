@@ -94,7 +94,6 @@ TEST (VoiceStart, PitchAndVelocityFollowTheNote)
         f.processor.releaseResources();
         f.block ({ on (c.note, 1, 127) }, 0);
         EXPECT_NEAR (f.voices().frequency[0], c.hz, 1.0e-6 * c.hz);
-        EXPECT_EQ (f.voices().targetFrequency[0], f.voices().frequency[0]);
         EXPECT_FLOAT_EQ (f.voices().velocity[0], 1.0f);
     }
 
@@ -180,13 +179,12 @@ TEST (VoiceStart, EnvelopeTimesComeFromTheParametersScaledByTheVoice)
     f.block ({ on (60) }, 0);
 
     const auto& v = f.voices();
-    const auto amp = v.ampEnvelope.getParameters (0);
-    EXPECT_NEAR (amp.attack, 0.005f * v.attackFactor[0], 1.0e-7f);
-    EXPECT_NEAR (amp.release, 9.0f * v.releaseFactor[0], 1.0e-5f);
-    EXPECT_FLOAT_EQ (amp.decay, v.ampEnvelopeBase[0].decay);
-    EXPECT_FLOAT_EQ (amp.sustain, v.ampEnvelopeBase[0].sustain);
-    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters (0).attack, amp.attack);
-    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters (0).release, amp.release);
+    const auto times = v.envelope.getParameters (0);
+    const auto seconds = f.engine().getEnvelopeSeconds (f.engine().getPreset());
+    EXPECT_NEAR (times.attack, 0.005f * v.attackFactor[0], 1.0e-7f);
+    EXPECT_NEAR (times.release, 9.0f * v.releaseFactor[0], 1.0e-5f);
+    EXPECT_FLOAT_EQ (times.decay, seconds.decay);
+    EXPECT_FLOAT_EQ (times.sustain, seconds.sustain);
 }
 
 TEST (VoiceLifecycle, ResetKeepsEnvelopeSettingsAndClearsTheRest)
@@ -194,8 +192,7 @@ TEST (VoiceLifecycle, ResetKeepsEnvelopeSettingsAndClearsTheRest)
     ProcessorFixture f;
     f.block ({ on (60) }, 0);
     const auto& v = f.voices();
-    const auto base = v.ampEnvelopeBase[0];
-    const auto params = v.ampEnvelope.getParameters (0);
+    const auto params = v.envelope.getParameters (0);
 
     f.engine().resetVoice (0);
     EXPECT_EQ (v.note[0], -1);
@@ -206,9 +203,8 @@ TEST (VoiceLifecycle, ResetKeepsEnvelopeSettingsAndClearsTheRest)
     EXPECT_EQ (v.seed[0], 1u);
     EXPECT_EQ (v.attackFactor[0], 1.0f);
     EXPECT_EQ (v.filter.appliedCutoff[0], -1.0f);
-    EXPECT_FALSE (v.ampEnvelope.isActive (0));
-    EXPECT_EQ (v.ampEnvelopeBase[0].attack, base.attack);
-    EXPECT_EQ (v.ampEnvelope.getParameters (0).attack, params.attack);
+    EXPECT_FALSE (v.envelope.isActive (0));
+    EXPECT_EQ (v.envelope.getParameters (0).attack, params.attack);
 }
 
 TEST (VoiceLifecycle, ReleaseKeepsTheVoiceSoundingThroughItsRelease)
@@ -220,8 +216,7 @@ TEST (VoiceLifecycle, ReleaseKeepsTheVoiceSoundingThroughItsRelease)
     const auto& v = f.voices();
     EXPECT_FALSE (v.keyHeld[0]);
     EXPECT_TRUE (v.isActive (0));
-    EXPECT_TRUE (v.ampEnvelope.isActive (0));
-    EXPECT_TRUE (v.filterEnvelope.isActive (0));
+    EXPECT_TRUE (v.envelope.isActive (0));
 }
 
 //==============================================================================
