@@ -47,6 +47,7 @@ BlockValues computeBlockValues (const MacroValues& macros, const PresetRecord& r
     using juce::jmin;
 
     BlockValues b;
+    b.sampleRate = sampleRate;
     b.raw = macros;
     b.voiced = voiceMacros (macros);
 

@@ -3,7 +3,7 @@
 #include "DoubleSine.h"
 #include "Modulators.h"
 #include "NoiseStretch.h"
-#include "VoiceLanes.h"
+#include "VoiceUnits.h"
 
 struct BlockValues;
 struct RenderUnits;
@@ -51,23 +51,23 @@ namespace StretchRender
     struct KernelFunctions
     {
         /** Whatever the kernel derives of the voices' state at the start of a block, by its own maths. */
-        void (*prepareBlock) (const VoiceConstants&, VoiceLanes&) noexcept;
+        void (*beginBlock) (VoiceUnits&) noexcept;
 
         /** Sample by sample: the envelope, gate, amplitude, free test and age of every sounding voice, which
             voices render each sample and whether any is audible. */
-        void (*followAmplitudes) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+        void (*followAmplitudes) (VoiceUnits&, Stretch&) noexcept;
 
         /** The engine-wide noise of every rendering voice over the stretch (NoiseStretch.h). */
         NoiseStretch::Fill fillNoise;
 
         /** Runs every rendering voice through the stretch and leaves the sums in `left` and `right`. */
-        void (*renderStretch) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+        void (*renderStretch) (VoiceUnits&, Stretch&) noexcept;
 
         /** The slow motions' sines of the stretch (DoubleSine.h), the same bits as the plain render's. */
         DoubleSine::Fill fillSines;
     };
 
     /** Renders a block through the kernels, adding into the channels. `stretch` is working memory. */
-    void render (const RenderUnits&, const KernelFunctions&, Stretch& stretch, const BlockValues&, const VoiceConstants&,
-                 float* const* channels, int numChannels, int numSamples) noexcept;
+    void render (const RenderUnits&, const KernelFunctions&, Stretch& stretch, const BlockValues&, float* const* channels,
+                 int numChannels, int numSamples) noexcept;
 }

@@ -2,7 +2,7 @@
 
 #include "DoubleSine.h"
 #include "StretchRender.h"
-#include "VoiceLanes.h"
+#include "VoiceUnits.h"
 
 /*  The vector render's kernels: the loops that run the voices' per-sample formulas for a register's width of
     voices at a time, all of them in step sample by sample. Each voice's steps keep the plain render's order
@@ -20,25 +20,18 @@ struct VectorKernel
     static constexpr int width = Maths::width;
     static constexpr VoiceBits groupMask = (1u << width) - 1u;
 
-    static void prepareBlock (const VoiceConstants& k, VoiceLanes& voices) noexcept
+    static void beginBlock (VoiceUnits& voices) noexcept
     {
-        VoiceFilter::prepareLadder<Maths> (voices.filter, k.filter);
+        voices.filter.template beginRender<Maths>();
     }
 
-    static void followAmplitudes (const VoiceConstants& k, VoiceLanes& voices, Stretch& in) noexcept
+    static void followAmplitudes (VoiceUnits& voices, Stretch& in) noexcept
     {
         in.freed = 0;
 
-        double inverseSampleRates[(unsigned) width];
-
-        for (auto& x : inverseSampleRates)
-            x = k.inverseSampleRate;
-
-        const auto ageStep = Maths::loadPhase (inverseSampleRates, 0);
-
         for (int n = 0; n < in.count; ++n)
         {
-            const auto sounding = voices.active;
+            const auto sounding = voices.core.getActive();
             VoiceBits audible = 0, faded = 0;
             in.rendering[n] = sounding;
 
@@ -47,31 +40,27 @@ struct VectorKernel
                 if (((sounding >> first) & groupMask) == 0)
                     continue;
 
-                const auto step = followAmplitude<Maths> (voices.envelope, voices.gates, first);
+                const auto step = voices.amplitude.template process<Maths> (first);
                 Maths::store (in.envelope[n], first, step.envelope);
                 Maths::store (in.ampLevel[n], first, step.ampLevel);
                 audible |= Maths::bits (step.audible) << first;
                 faded |= Maths::bits (step.faded) << first;
-
-                // Free voices do not age: a register of voices that all sound ages at once, any other voice by voice.
-                if (((sounding >> first) & groupMask) == groupMask)
-                    Maths::storePhase (voices.age, first, Maths::loadPhase (voices.age, first) + ageStep);
-                else
-                    for (auto bits = sounding & (groupMask << first); bits != 0; bits &= bits - 1)
-                        voices.age[__builtin_ctz (bits)] += k.inverseSampleRate;
+                voices.core.template age<Maths> (first, sounding);
             }
 
             in.audible[n] = (audible & sounding) != 0;
             in.freed |= faded & sounding;
-            voices.active = sounding & ~faded;
+            voices.core.stopSounding (faded & sounding);
         }
     }
 
     /** The control step's unison increments, for every rendering voice, where the pitch modulation has moved
         since they were last computed in this block. Without modulation they are the formula's own, as every block
         of a sound without it plays them; with it, the block's unmodulated increments, scaled. */
-    static void stepIncrements (const VoiceConstants& k, VoiceLanes& voices, VoiceBits rendering, float pitch, Stretch& in) noexcept
+    static void stepIncrements (VoiceUnits& voices, VoiceBits rendering, float pitch, Stretch& in) noexcept
     {
+        auto& oscillators = voices.oscillators;
+
         if (in.incrementsCurrent && in.incrementsPitch == pitch)
             return;
 
@@ -85,9 +74,7 @@ struct VectorKernel
             for (auto bits = rendering; bits != 0; bits &= bits - 1)
             {
                 const int voice = __builtin_ctz (bits);
-                belowCycle = UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice],
-                                                                      voices.pitchOffsetCents[voice], k.oscillators, pitch)
-                          && belowCycle;
+                belowCycle = oscillators.template stepIncrements<Maths> (voice, voices.core.getFrequency (voice), pitch) && belowCycle;
             }
 
             in.incrementsBelowCycle = belowCycle;
@@ -104,8 +91,7 @@ struct VectorKernel
             for (int voice = 0; voice < numVoices; ++voice)
             {
                 if ((rendering >> voice) & 1u)
-                    belowCycle = UnisonOscillator::unmodulatedIncrements (unmodulated, voice, voices.frequency[voice],
-                                                                          voices.pitchOffsetCents[voice], k.oscillators) && belowCycle;
+                    belowCycle = oscillators.unmodulatedIncrements (unmodulated, voice, voices.core.getFrequency (voice)) && belowCycle;
                 else
                     for (int i = 0; i < maxUnisonLanes; ++i)
                         unmodulated[i][voice] = 0.0;
@@ -128,28 +114,25 @@ struct VectorKernel
 
         for (int first = 0; first < numVoices; first += width)
             if (((rendering >> first) & groupMask) != 0)
-                UnisonOscillator::modulateIncrements<Maths> (voices.oscillators, unmodulated, k.oscillators, factor, first);
+                oscillators.template modulateIncrements<Maths> (unmodulated, factor, first);
     }
 
-    static void renderStretch (const VoiceConstants& k, VoiceLanes& voices, Stretch& in) noexcept
+    static void renderStretch (VoiceUnits& voices, Stretch& in) noexcept
     {
         alignas (64) float leftShare[numVoices], rightShare[numVoices];
         alignas (64) float oscillators[stretchLength][numVoices];
 
-        // The oscillator banks first, for the whole stretch: they read nothing the rest of a voice's sample writes,
-        // and apart from them one sample's maths hangs on the last, so kept apart the samples overlap in the CPU.
         for (int n = 0; n < in.count; ++n)
         {
             const auto rendering = in.rendering[n];
             const auto& mod = in.modulation[n];
 
             if (isControlStep (in.firstSample + n) && rendering != 0)
-                stepIncrements (k, voices, rendering, mod.lfo.pitch, in);
+                stepIncrements (voices, rendering, mod.lfo.pitch, in);
 
             for (int first = 0; first < numVoices; first += width)
                 if (((rendering >> first) & groupMask) != 0)
-                    Maths::store (oscillators[n], first, UnisonOscillator::mix<Maths> (k.oscillators, voices.oscillators, in.incrementsBelowCycle,
-                                                                                       mod.lfo.pulseWidth, first));
+                    Maths::store (oscillators[n], first, voices.oscillators.template process<Maths> (in.incrementsBelowCycle, mod.lfo.pulseWidth, first));
         }
 
         for (int n = 0; n < in.count; ++n)
@@ -163,26 +146,23 @@ struct VectorKernel
                 if (((rendering >> first) & groupMask) == 0)
                     continue;
 
-                walkDrift<Maths> (voices.drift, voices.seed, first, k.drift);
-                followGates<Maths> (voices.gates, voices.keyHeld, first, k.gates);
+                auto seeds = voices.core.template loadSeeds<Maths> (first);
+                const auto drift = voices.drift.template process<Maths> (seeds, first);
+                const auto followers = voices.amplitude.template followKey<Maths> (first);
+                const auto envelope = Maths::load (in.envelope[n], first);
 
                 if (controlStep)
-                    VoiceFilter::controlStep<Maths> (voices.filter, voices.gates, voices.drift, first, rendering, k.filter, mod, in.resonanceTarget[n],
-                                                     Maths::load (in.envelope[n], first));
+                    voices.filter.template controlStep<Maths> (first, rendering, mod, in.resonanceTarget[n], envelope, followers.follower2, drift);
 
-                const auto filtered = VoiceFilter::filteredSignal<Maths> (voices.filter, first, k.filter, Maths::load (in.noise[n], first),
-                                                                          Maths::load (oscillators[n], first));
-                ToneLayers::advanceWalks<Maths> (voices.layers, voices.seed, first, k.layers);
-                ToneLayers::advancePhases<Maths> (voices.layers, first, k.layers, mod.slowB);
+                const auto filtered = voices.filter.template process<Maths> (first, Maths::load (in.noise[n], first), Maths::load (oscillators[n], first));
+                const auto randomOffset = voices.core.template loadRandomOffsets<Maths> (first);
+                const auto layers = voices.layers.template process<Maths> (first, seeds, drift, followers.follower2, followers.follower3, randomOffset,
+                                                                           mod.slowB);
+                voices.core.template storeSeeds<Maths> (first, seeds);
 
-                const auto drift = Maths::load (voices.drift.value, first);
-                const auto randomOffset = Maths::load (voices.randomOffset, first);
-                const auto layers = ToneLayers::evaluate<Maths> (voices.layers, first, k.layers, drift, Maths::load (voices.gates.env2Level, first),
-                                                                 Maths::load (voices.gates.env3Level, first), randomOffset, mod.slowB);
                 Value left, right;
-                VoiceOutput::shares<Maths> (voices.output, first, k.output, filtered, layers, Maths::load (in.envelope[n], first),
-                                            Maths::load (in.ampLevel[n], first), randomOffset, Maths::loadPhase (voices.layers.texturePhase, first),
-                                            drift, mod.slowPhaseB, mod.slowB, left, right);
+                voices.output.template process<Maths> (first, filtered, layers, envelope, Maths::load (in.ampLevel[n], first), randomOffset,
+                                                       voices.layers.template motionPhase<Maths> (first), drift, mod.slowPhaseB, mod.slowB, left, right);
                 Maths::store (leftShare, first, left);
                 Maths::store (rightShare, first, right);
             }
@@ -214,5 +194,5 @@ struct VectorKernel
         DoubleSine::fill<width / 2> (arguments, sines, count);
     }
 
-    static constexpr StretchRender::KernelFunctions functions { prepareBlock, followAmplitudes, fillNoise, renderStretch, fillSines };
+    static constexpr StretchRender::KernelFunctions functions { beginBlock, followAmplitudes, fillNoise, renderStretch, fillSines };
 };

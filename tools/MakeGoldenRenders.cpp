@@ -53,7 +53,7 @@ namespace
         {
             auto c = cases[i];
 
-            for (const auto setting : { std::pair<double, int> { c.sampleRate, c.blockSize }, std::pair<double, int> { 96000.0, 37 } })
+            for (const auto& setting : { std::pair<double, int> { c.sampleRate, c.blockSize }, std::pair<double, int> { 96000.0, 37 } })
             {
                 c.sampleRate = setting.first;
                 c.blockSize = setting.second;
