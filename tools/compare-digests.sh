@@ -2,7 +2,7 @@
 # Holds a change of the engine's code to the same bits: builds another commit beside the working tree, prints a
 # digest of every sample of every golden case on every render this CPU runs with both builds (each case at its own
 # sample rate and block size and again at 96 kHz in blocks of 37), and compares the two sets.
-#     bash tools/compare-digests.sh [commit]        (HEAD when none is given)
+#     bash tools/compare-digests.sh [commit] [other]   (HEAD when none is given; the working tree without other)
 # Both sets are made here and now, never stored: the plain render calls the C library, whose last bits may differ
 # from machine to machine. Both sides use the working tree's case table and digest tool, so any commit whose
 # processor these build against compares, also one from before the digests existed.
@@ -10,19 +10,30 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
+other=${2:+$(git rev-parse --verify "$2^{commit}")}
 work="$PWD/build/digests"
-base="$work/base-source"
 jobs=$(nproc)
 export CCACHE_BASEDIR="$PWD"
 
-# The other commit's tree, checked out in place so that a second comparison rebuilds only what changed.
-if [ ! -e "$base/.git" ]; then
-    rm -rf "$base"
-    git worktree add --detach --force "$base" "$commit" >/dev/null
+# A commit's tree, checked out in place so that a second comparison rebuilds only what changed.
+checkout () {   # folder, commit
+    if [ ! -e "$1/.git" ]; then
+        rm -rf "$1"
+        git worktree add --detach --force "$1" "$2" >/dev/null
+    fi
+    git -C "$1" checkout --quiet --force --detach "$2"
+    cp tests/engine/GoldenRenderCases.h "$1/tests/engine/GoldenRenderCases.h"
+    cp tools/MakeGoldenRenders.cpp "$1/tools/MakeGoldenRenders.cpp"
+}
+
+base="$work/base-source"
+current="$PWD" currentBuild="$work/current-build"
+checkout "$base" "$commit"
+
+if [ -n "$other" ]; then
+    current="$work/other-source" currentBuild="$work/other-build"
+    checkout "$current" "$other"
 fi
-git -C "$base" checkout --quiet --force --detach "$commit"
-cp tests/engine/GoldenRenderCases.h "$base/tests/engine/GoldenRenderCases.h"
-cp tools/MakeGoldenRenders.cpp "$base/tools/MakeGoldenRenders.cpp"
 
 build_tool () {   # source folder, build folder
     cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEYLITH_TESTS=OFF -DVEYLITH_TOOLS=ON >/dev/null
@@ -42,12 +53,12 @@ digests () {   # build folder, output file: the tool's shards side by side, one 
 
 echo "Building $(git log -1 --format='%h %s' "$commit" | cut -c1-100)"
 build_tool "$base" "$work/base-build"
-echo "Building the working tree"
-build_tool "$PWD" "$work/current-build"
+if [ -n "$other" ]; then echo "Building $(git log -1 --format='%h %s' "$other" | cut -c1-100)"; else echo "Building the working tree"; fi
+build_tool "$current" "$currentBuild"
 
 echo "Rendering on $jobs cores"
 digests "$work/base-build" "$work/base.txt"
-digests "$work/current-build" "$work/current.txt"
+digests "$currentBuild" "$work/current.txt"
 
 compared=$(wc -l <"$work/base.txt")
 if [ "$compared" -eq 0 ] || [ "$compared" -ne "$(wc -l <"$work/current.txt")" ]; then
