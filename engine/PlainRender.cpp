@@ -1,9 +1,11 @@
 #include "PlainMaths.h"
+#include "VoiceChain.h"
 #include "VoiceRender.h"
 
 void PlainRender::render (const RenderUnits& units, const BlockValues& b, float* const* channels, int numChannels, int numSamples) noexcept
 {
     using Maths = PlainMaths;
+    using Chain = VoiceChain<Maths>;
     auto& voices = units.voices;
     const auto& r = units.preset;
     const auto noisePlan = SharedNoise::planFor (r, b);
@@ -22,26 +24,17 @@ void PlainRender::render (const RenderUnits& units, const BlockValues& b, float*
             if (! voices.core.isActive (voice))
                 continue;
 
-            auto seeds = voices.core.loadSeeds<Maths> (voice);
-            const auto drift = voices.drift.process<Maths> (seeds, voice);
-            const auto followers = voices.amplitude.followKey<Maths> (voice);
-            const auto amplitude = voices.amplitude.process<Maths> (voice);
+            const auto amplitude = Chain::amplitude (voices, voice);
 
             if (controlStep)
-            {
                 voices.oscillators.stepIncrements<Maths> (voice, voices.core.getFrequency (voice), mod.lfo.pitch);
-                voices.filter.controlStep<Maths> (voice, 1u << voice, mod, resonanceTarget, amplitude.envelope, followers.follower2, drift);
-            }
 
-            const auto oscillators = voices.oscillators.process<Maths> (true, mod.lfo.pulseWidth, voice);
-            const auto filtered = voices.filter.process<Maths> (voice, units.noise.next (noisePlan), oscillators);
-            const auto randomOffset = voices.core.loadRandomOffsets<Maths> (voice);
-            const auto layers = voices.layers.process<Maths> (voice, seeds, drift, followers.follower2, followers.follower3, randomOffset, mod.slowB);
-            voices.core.storeSeeds<Maths> (voice, seeds);
+            const auto oscillators = Chain::oscillators (voices, mod, true, voice);
+            const auto noise = units.noise.next (noisePlan);
 
             float voiceLeft, voiceRight;
-            voices.output.process<Maths> (voice, filtered, layers, amplitude.envelope, amplitude.ampLevel, randomOffset,
-                                          voices.layers.motionPhase<Maths> (voice), drift, mod.slowPhaseB, mod.slowB, voiceLeft, voiceRight);
+            Chain::voice (voices, { mod, controlStep, resonanceTarget, 1u << voice }, { amplitude.envelope, amplitude.ampLevel, oscillators, noise },
+                          voice, voiceLeft, voiceRight);
             left += voiceLeft;
             right += voiceRight;
             audible = amplitude.audible || audible;

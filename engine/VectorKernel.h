@@ -2,12 +2,11 @@
 
 #include "DoubleSine.h"
 #include "StretchRender.h"
-#include "VoiceUnits.h"
+#include "VoiceChain.h"
 
-/*  The vector render's kernels: the loops that run the voices' per-sample formulas for a register's width of
-    voices at a time, all of them in step sample by sample. Each voice's steps keep the plain render's order
-    wherever one reads what another writes; the oscillator banks, which read nothing else, run ahead over the
-    whole stretch, so that successive samples overlap in the CPU.
+/*  The vector render's kernels: the loops that run the voice chain (VoiceChain.h) for a register's width of
+    voices at a time, each pass over the whole stretch before the next, so that successive samples of the
+    oscillator banks, which read nothing else, overlap in the CPU.
 
     Written once over the `Maths` of an instruction set (LaneMaths<Isa>): each kernel translation unit includes
     this after its target pragma and instantiates it with an instruction-set policy of its own, so nothing
@@ -19,6 +18,8 @@ struct VectorKernel
     using Stretch = StretchRender::Stretch;
     static constexpr int width = Maths::width;
     static constexpr VoiceBits groupMask = (1u << width) - 1u;
+
+    using Chain = VoiceChain<Maths>;
 
     static void beginBlock (VoiceUnits& voices) noexcept
     {
@@ -40,7 +41,7 @@ struct VectorKernel
                 if (((sounding >> first) & groupMask) == 0)
                     continue;
 
-                const auto step = voices.amplitude.template process<Maths> (first);
+                const auto step = Chain::amplitude (voices, first);
                 Maths::store (in.envelope[n], first, step.envelope);
                 Maths::store (in.ampLevel[n], first, step.ampLevel);
                 audible |= Maths::bits (step.audible) << first;
@@ -132,37 +133,23 @@ struct VectorKernel
 
             for (int first = 0; first < numVoices; first += width)
                 if (((rendering >> first) & groupMask) != 0)
-                    Maths::store (oscillators[n], first, voices.oscillators.template process<Maths> (in.incrementsBelowCycle, mod.lfo.pulseWidth, first));
+                    Maths::store (oscillators[n], first, Chain::oscillators (voices, mod, in.incrementsBelowCycle, first));
         }
 
         for (int n = 0; n < in.count; ++n)
         {
             const auto rendering = in.rendering[n];
-            const auto& mod = in.modulation[n];
-            const bool controlStep = isControlStep (in.firstSample + n);
+            const typename Chain::Shared shared { in.modulation[n], isControlStep (in.firstSample + n), in.resonanceTarget[n], rendering };
 
             for (int first = 0; first < numVoices; first += width)
             {
                 if (((rendering >> first) & groupMask) == 0)
                     continue;
 
-                auto seeds = voices.core.template loadSeeds<Maths> (first);
-                const auto drift = voices.drift.template process<Maths> (seeds, first);
-                const auto followers = voices.amplitude.template followKey<Maths> (first);
-                const auto envelope = Maths::load (in.envelope[n], first);
-
-                if (controlStep)
-                    voices.filter.template controlStep<Maths> (first, rendering, mod, in.resonanceTarget[n], envelope, followers.follower2, drift);
-
-                const auto filtered = voices.filter.template process<Maths> (first, Maths::load (in.noise[n], first), Maths::load (oscillators[n], first));
-                const auto randomOffset = voices.core.template loadRandomOffsets<Maths> (first);
-                const auto layers = voices.layers.template process<Maths> (first, seeds, drift, followers.follower2, followers.follower3, randomOffset,
-                                                                           mod.slowB);
-                voices.core.template storeSeeds<Maths> (first, seeds);
-
                 Value left, right;
-                voices.output.template process<Maths> (first, filtered, layers, envelope, Maths::load (in.ampLevel[n], first), randomOffset,
-                                                       voices.layers.template motionPhase<Maths> (first), drift, mod.slowPhaseB, mod.slowB, left, right);
+                Chain::voice (voices, shared, { Maths::load (in.envelope[n], first), Maths::load (in.ampLevel[n], first),
+                                                Maths::load (oscillators[n], first), Maths::load (in.noise[n], first) },
+                              first, left, right);
                 Maths::store (leftShare, first, left);
                 Maths::store (rightShare, first, right);
             }

@@ -19,9 +19,9 @@ struct PresetRecord;
         beginBlock (block)       its constants for the block, from the block values, the record and the voices' notes;
         startVoice (voice, note) a note starts on the voice, with what NoteStart gives;
         reset (voice)            the voice is free again;
-    and its per-sample steps over a `Maths` policy, which the renders call. A unit reads nothing of
-    another's state but the voice core's notes at the start of a block: what one step gives the next, the render
-    passes on. Includes nothing with code: the kernels of every instruction set share it. */
+    and its per-sample steps over a `Maths` policy, which VoiceChain.h calls in their order. A unit reads nothing of
+    another's state but the voice core's notes at the start of a block: what one step gives the next passes through
+    the chain. Includes nothing with code: the kernels of every instruction set share it. */
 
 /** What the units make their block constants from. */
 struct VoiceBlock
