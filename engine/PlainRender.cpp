@@ -1,6 +1,6 @@
+#include "PlainRender.h"
 #include "PlainMaths.h"
 #include "VoiceChain.h"
-#include "VoiceRender.h"
 
 void PlainRender::render (const RenderUnits& units, const BlockValues& b, float* const* channels, int numChannels, int numSamples) noexcept
 {

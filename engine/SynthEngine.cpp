@@ -1,7 +1,7 @@
 #include "SynthEngine.h"
 #include "EnvelopeCurves.h"
 #include "NoteStart.h"
-#include "VoiceRender.h"
+#include "PlainRender.h"
 
 namespace
 {
@@ -184,7 +184,7 @@ void SynthEngine::renderVoices (juce::AudioBuffer<float>& buffer) noexcept
     const RenderUnits units { preset, voices, modulators, noise, sparkle, master };
 
     if (const auto* kernels = RenderKernels::functionsFor (renderKernel))
-        StretchRender::render (units, *kernels, stretch, block, channels, numChannels, numSamples);
+        VectorRender::render (units, *kernels, stretch, block, channels, numChannels, numSamples);
     else
         PlainRender::render (units, block, channels, numChannels, numSamples);
 }

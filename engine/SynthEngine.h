@@ -8,7 +8,7 @@
 #include "RenderKernels.h"
 #include "SharedNoise.h"
 #include "Sparkle.h"
-#include "StretchRender.h"
+#include "VectorRender.h"
 #include "VoiceUnits.h"
 
 /*  Everything the audio thread runs: the sixteen voices, the modulators, the shared noise, the sparkle, the
@@ -111,5 +111,5 @@ private:
 
     RenderKernels::Kernel renderKernel = RenderKernels::Kernel::best;
     SeedCounter seedCounter = juce::Time::getMillisecondCounter;
-    StretchRender::Stretch stretch;          // the vector render's working memory
+    VectorRender::Stretch stretch;          // the vector render's working memory
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DoubleSine.h"
-#include "StretchRender.h"
+#include "VectorRender.h"
 #include "VoiceChain.h"
 
 /*  The vector render's kernels: the loops that run the voice chain (VoiceChain.h) for a register's width of
@@ -15,7 +15,7 @@ template <typename Maths>
 struct VectorKernel
 {
     using Value = typename Maths::Value;
-    using Stretch = StretchRender::Stretch;
+    using Stretch = VectorRender::Stretch;
     static constexpr int width = Maths::width;
     static constexpr VoiceBits groupMask = (1u << width) - 1u;
 
@@ -169,7 +169,7 @@ struct VectorKernel
         }
     }
 
-    static void fillNoise (NoiseStream& stream, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
+    static void fillNoise (NoiseStream& stream, ColourFilterSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
                            float (*out)[numVoices]) noexcept
     {
         NoiseStretch::fill<Maths> (stream, colour, plan, rendering, count, out);
@@ -181,5 +181,5 @@ struct VectorKernel
         DoubleSine::fill<width / 2> (arguments, sines, count);
     }
 
-    static constexpr StretchRender::KernelFunctions functions { beginBlock, followAmplitudes, fillNoise, renderStretch, fillSines };
+    static constexpr VectorRender::KernelFunctions functions { beginBlock, followAmplitudes, fillNoise, renderStretch, fillSines };
 };

@@ -1,8 +1,8 @@
-#include "StretchRender.h"
+#include "VectorRender.h"
 #include "LaneMaths.h"
-#include "VoiceRender.h"
+#include "RenderUnits.h"
 
-namespace StretchRender
+namespace VectorRender
 {
 namespace
 {

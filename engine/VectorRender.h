@@ -8,13 +8,13 @@
 struct BlockValues;
 struct RenderUnits;
 
-/*  The vector render: the plain render's steps for all voices at once, a register's width of voices at a time,
-    a stretch of samples per pass. For each stretch: the shared modulators sample by sample; the envelope, gate,
-    amplitude and free test of every voice, which decide which voices render each sample; the one engine-wide
-    noise stream, which the rendering voices take in turn, sample by sample in voice order; then the kernel runs
-    every rendering voice through the stretch and sums them in voice order, and the sums go through the sparkle
-    and the master stage sample by sample. */
-namespace StretchRender
+/*  The vector render: the voice chain (VoiceChain.h) for all voices at once, a register's width of voices at a
+    time, each pass over a stretch of samples. For each stretch: the shared modulators sample by sample; the
+    amplitude pass of every voice, which decides which voices render each sample; the one engine-wide noise stream,
+    which the rendering voices take in turn, sample by sample in voice order; then the kernel runs the oscillator
+    and voice passes of every rendering voice through the stretch and sums them in voice order, and the sums go
+    through the sparkle and the master stage sample by sample. The kernels are in VectorKernel.h. */
+namespace VectorRender
 {
     /** One stretch: what the passes across the voices prepared sample by sample, and the sums the kernel leaves. */
     struct Stretch
