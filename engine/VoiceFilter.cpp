@@ -74,7 +74,7 @@ VoiceFilter::Constants VoiceFilter::makeConstants (const BlockValues& b, const P
     k.driveNorm = b.driveNorm;
 
     k.mode = r.filterBypass ? Mode::bypass : (r.filterModel != 0 ? Mode::ladder : Mode::stateVariable);
-    k.output = r.filterMode == 1 ? Output::bandpass : (r.filterMode == 2 ? Output::highpass : Output::lowpass);
+    k.output = (Output) r.filterMode;
     k.twoStages = r.filterSlope == 1;
     k.shapingDrive = 0.6f * b.driveNorm + 0.85f;
     k.shapingMix = 0.4f * b.driveNorm + 0.15f;

@@ -49,6 +49,8 @@ public:
     };
 
     enum class Mode { stateVariable, ladder, bypass };
+
+    /** The state-variable filters' output, numbered as the record's filterMode. */
     enum class Output { lowpass, bandpass, highpass };
 
     /** The block's constants of the filter stage and its control step. */
@@ -213,7 +215,14 @@ public:
         const auto y = FilterSteps::stateVariableStep<Maths> (x, g, R2, h, s1, s2);
         Maths::store (f.s1[filterIndex], first, s1);
         Maths::store (f.s2[filterIndex], first, s2);
-        return output == Output::bandpass ? y.bandpass : (output == Output::highpass ? y.highpass : y.lowpass);
+        switch (output)
+        {
+            case Output::bandpass:  return y.bandpass;
+            case Output::highpass:  return y.highpass;
+            case Output::lowpass:   break;
+        }
+
+        return y.lowpass;
     }
 
     /** The voice filter alone, the state-variable filters or the ladder (the caller passes a bypassed signal by). */
