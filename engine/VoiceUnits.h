@@ -21,7 +21,11 @@ struct PresetRecord;
         reset (voice)            the voice is free again;
     and its per-sample steps over a `Maths` policy, which VoiceChain.h calls in their order. A unit reads nothing of
     another's state but the voice core's notes at the start of a block: what one step gives the next passes through
-    the chain. Includes nothing with code: the kernels of every instruction set share it. */
+    the chain. Includes nothing with code: the kernels of every instruction set share it.
+
+    A new feature of the voice is a unit of this shape: a member below and a line in forEach, its steps called in
+    their place in VoiceChain.h, and, where a note draws values for it, fields of NoteDraws drawn after all the
+    others in drawNote, so that every earlier draw, and with it every existing sound, stays where it was. */
 
 /** What the units make their block constants from. */
 struct VoiceBlock
