@@ -42,8 +42,8 @@ namespace
     }
 
     /** One line per case, render and setting: the case's name, where it was played (its own sample rate and block
-        size, then 96 kHz in blocks of 37, which ends blocks and stretches in the middle of control periods), the
-        render and the digest of its samples. */
+        size, then 48 and 96 kHz in blocks of 37, which end blocks and stretches in the middle of control periods),
+        the render and the digest of its samples. */
     int printDigests (int shard, int shards)
     {
         int lines = 0;
@@ -53,7 +53,9 @@ namespace
         {
             auto c = cases[i];
 
-            for (const auto& setting : { std::pair<double, int> { c.sampleRate, c.blockSize }, std::pair<double, int> { 96000.0, 37 } })
+            using Setting = std::pair<double, int>;
+
+            for (const auto& setting : { Setting { c.sampleRate, c.blockSize }, Setting { 48000.0, 37 }, Setting { 96000.0, 37 } })
             {
                 c.sampleRate = setting.first;
                 c.blockSize = setting.second;

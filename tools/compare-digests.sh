@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Holds a change of the engine's code to the same bits: builds another commit beside the working tree, prints a
 # digest of every sample of every golden case on every render this CPU runs with both builds (each case at its own
-# sample rate and block size and again at 96 kHz in blocks of 37), and compares the two sets.
+# sample rate and block size and again at 48 and 96 kHz in blocks of 37), and compares the two sets.
 #     bash tools/compare-digests.sh [commit] [other]   (HEAD when none is given; the working tree without other)
 # Both sets are made here and now, never stored: the plain render calls the C library, whose last bits may differ
 # from machine to machine. Both sides use the working tree's case table and digest tool, so any commit whose
