@@ -47,6 +47,7 @@ BlockValues computeBlockValues (const MacroValues& macros, const PresetRecord& r
     using juce::jmin;
 
     BlockValues b;
+    b.sampleRate = sampleRate;
     b.raw = macros;
     b.voiced = voiceMacros (macros);
 
@@ -69,11 +70,6 @@ BlockValues computeBlockValues (const MacroValues& macros, const PresetRecord& r
     b.airSquared = jlimit (0.0f, 1.0f, v.air * v.air);
     b.unisonCount = jlimit (1, maxUnisonLanes, r.unisonVoices);
     b.unisonGain = 0.7f / std::sqrt ((float) b.unisonCount);
-
-    const auto glide = r.glideTime;
-    b.glideCoefficient = (glide < 0.0f || jmin (glide, 0.4f) <= 0.0001f)
-                             ? 1.0
-                             : jlimit (0.0005, 1.0, 1.0 / ((double) jmin (glide, 0.4f) * sampleRate));
 
     b.env2Rise = jlimit (0.000001f, 1.0f, 1.0f / (((1.0f - r.env2Rate) * 2.2f + 0.16f) * sr));
     b.env3Rise = jlimit (0.000001f, 1.0f, 1.0f / (sr * ((1.0f - r.env3Rate) * 3.4f + 0.3f)));

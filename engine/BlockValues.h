@@ -35,6 +35,7 @@ VoicedMacros voiceMacros (const MacroValues& macros) noexcept;
 /** Every value the render derives once per block. Single precision unless marked double. */
 struct BlockValues
 {
+    double sampleRate = 44100.0;       // the engine's, for the block
     MacroValues raw;
     VoicedMacros voiced;
     float veylithPositive = 0.0f;      // max (0, b(V)) in both modes
@@ -49,7 +50,6 @@ struct BlockValues
     float airSquared = 0.0f;
     int unisonCount = 1;
     float unisonGain = 0.7f;
-    double glideCoefficient = 1.0;
     float env2Rise = 0.0f;
     float env3Rise = 0.0f;
     float fineSemitones = 0.0f;

@@ -2,13 +2,10 @@
 
 #include "VoiceLayout.h"
 
-/*  A voice's envelopes and gates: its two ADSR envelopes (amplitude and filter), the two gate followers that
-    rise while the key is held, the gate that fades a note in and out, the smoothed amplitude, and the free test.
-
-    The envelopes are JUCE's ADSR (juce::ADSR) with their state in per-voice lanes: every operation is JUCE's
-    arithmetic in JUCE's order and precision, so each voice's values are JUCE's bit for bit (tested), and the
-    per-sample step is written once over any `Maths` policy: a stage's step for each lane, chosen by the lane's
-    state. Includes nothing: the kernels of every instruction set share it. */
+/*  JUCE's ADSR envelope (juce::ADSR) with its state in per-voice lanes: every operation is JUCE's arithmetic in
+    JUCE's order and precision, so each voice's values are JUCE's bit for bit (tested), and the per-sample step is
+    written once over any `Maths` policy: a stage's step for each lane, chosen by the lane's state. Includes
+    nothing: the kernels of every instruction set share it. */
 
 /** An envelope's times in seconds and its sustain level, as juce::ADSR::Parameters holds them. */
 struct EnvelopeTimes
@@ -26,26 +23,25 @@ struct EnvelopeLanes
     alignas (64) float attackRate[numVoices] {}, decayRate[numVoices] {}, releaseRate[numVoices] {};
     alignas (64) float sustainLevel[numVoices] {};      // the parameters' sustain, which the step reads
     EnvelopeTimes parameters[numVoices];
-    double sampleRate[numVoices];
+    double releaseSamples[numVoices];                   // release time · sample rate, over which a note-off releases
 
+    /** JUCE's defaults, at 44.1 kHz. */
     EnvelopeLanes() noexcept
     {
         for (int voice = 0; voice < numVoices; ++voice)
-        {
-            sampleRate[voice] = 44100.0;
-            setParameters (voice, {});
-        }
+            setParameters (voice, {}, 44100.0);
     }
 
-    void setSampleRate (int voice, double newSampleRate) noexcept        { sampleRate[voice] = newSampleRate; }
     const EnvelopeTimes& getParameters (int voice) const noexcept        { return parameters[voice]; }
     bool isActive (int voice) const noexcept                             { return state[voice] != idle; }
 
-    void setParameters (int voice, const EnvelopeTimes& times) noexcept
+    /** juce::ADSR's setSampleRate and setParameters in one. */
+    void setParameters (int voice, const EnvelopeTimes& times, double sampleRate) noexcept
     {
         parameters[voice] = times;
         sustainLevel[voice] = times.sustain;
-        recalculateRates (voice);
+        releaseSamples[voice] = times.release * sampleRate;
+        recalculateRates (voice, sampleRate);
     }
 
     void reset (int voice) noexcept
@@ -79,7 +75,7 @@ struct EnvelopeLanes
 
         if (parameters[voice].release > 0.0f)
         {
-            releaseRate[voice] = (float) (value[voice] / (parameters[voice].release * sampleRate[voice]));
+            releaseRate[voice] = (float) (value[voice] / releaseSamples[voice]);
             state[voice] = release;
         }
         else
@@ -89,7 +85,7 @@ struct EnvelopeLanes
     }
 
 private:
-    void recalculateRates (int voice) noexcept
+    void recalculateRates (int voice, double sampleRate) noexcept
     {
         auto getRate = [] (float distance, float timeInSeconds, double sr)
         {
@@ -97,9 +93,9 @@ private:
         };
 
         const auto& p = parameters[voice];
-        attackRate[voice]  = getRate (1.0f, p.attack, sampleRate[voice]);
-        decayRate[voice]   = getRate (1.0f - p.sustain, p.decay, sampleRate[voice]);
-        releaseRate[voice] = getRate (p.sustain, p.release, sampleRate[voice]);
+        attackRate[voice]  = getRate (1.0f, p.attack, sampleRate);
+        decayRate[voice]   = getRate (1.0f - p.sustain, p.decay, sampleRate);
+        releaseRate[voice] = getRate (p.sustain, p.release, sampleRate);
 
         if ((state[voice] == attack && attackRate[voice] <= 0.0f)
             || (state[voice] == decay && (decayRate[voice] <= 0.0f || value[voice] <= p.sustain))
@@ -153,66 +149,4 @@ VEYLITH_INLINE typename Maths::Value stepEnvelope (EnvelopeLanes& e, int first) 
     Maths::store (e.value, first, next);
     Maths::storeInts (e.state, first, nextState);
     return Maths::select (state == (int) Lanes::idle, Maths::splat (0.0f), next);
-}
-
-//==============================================================================
-/** The gate followers, the gate and the smoothed amplitude of each voice. */
-struct GateLanes
-{
-    alignas (64) float env2Level[numVoices] {}, env3Level[numVoices] {};   // rise while the key is held
-    alignas (64) float gateLevel[numVoices] {}, gateTarget[numVoices] {};  // fades the note in and out
-    alignas (64) float ampLevel[numVoices] {};
-
-    // for the block
-    alignas (64) float velocityGain[numVoices] {};       // velocityToAmp·velocity + 1 − velocityToAmp
-};
-
-struct GateConstants
-{
-    float env2Rise, env3Rise;
-};
-
-/** The two gate followers: toward 1 while the key is held, toward 0 at 0.22 and 0.16 of that pace after. */
-template <typename Maths>
-VEYLITH_INLINE void followGates (GateLanes& g, const int* keyHeld, int first, const GateConstants& k) noexcept
-{
-    const auto held = Maths::loadMask (keyHeld, first);
-    const auto e2 = Maths::load (g.env2Level, first), e3 = Maths::load (g.env3Level, first);
-    Maths::store (g.env2Level, first, Maths::select (held, e2 + (1.0f - e2) * k.env2Rise, e2 + (0.0f - e2) * 0.22f * k.env2Rise));
-    Maths::store (g.env3Level, first, Maths::select (held, e3 + (1.0f - e3) * k.env3Rise, e3 + (0.0f - e3) * 0.16f * k.env3Rise));
-}
-
-/** What one sample of a voice's amplitude gives. */
-template <typename Maths>
-struct AmplitudeStep
-{
-    typename Maths::Value ampEnvelope, filterEnvelope, ampLevel;
-    typename Maths::Mask audible;        // the amplitude is above 0.0008 or its envelope runs (for the sparkle)
-    typename Maths::Mask faded;          // both envelopes are idle and the amplitude below 0.0005: free the voice
-};
-
-/** Both envelopes' next values, the gate and the amplitude, and the free test: once both envelopes are idle the
-    gate closes, and a voice whose amplitude has then faded is freed after this sample. */
-template <typename Maths>
-VEYLITH_INLINE AmplitudeStep<Maths> followAmplitude (EnvelopeLanes& ampEnvelope, EnvelopeLanes& filterEnvelope, GateLanes& g,
-                                                     int first) noexcept
-{
-    AmplitudeStep<Maths> step;
-    step.ampEnvelope = stepEnvelope<Maths> (ampEnvelope, first);
-    step.filterEnvelope = stepEnvelope<Maths> (filterEnvelope, first);
-
-    const auto target = Maths::load (g.gateTarget, first);
-    const auto gate = Maths::limit (0.0f, 1.0f, Maths::load (g.gateLevel, first) + (target - Maths::load (g.gateLevel, first)) * 0.0008f);
-    const auto amp = Maths::limit (0.0f, 1.0f, Maths::load (g.ampLevel, first)
-                                                   + (Maths::load (g.velocityGain, first) * step.ampEnvelope * gate - Maths::load (g.ampLevel, first)) * 0.002f);
-    Maths::store (g.gateLevel, first, gate);
-    Maths::store (g.ampLevel, first, amp);
-    step.ampLevel = amp;
-
-    const typename Maths::Mask ampActive = Maths::loadInts (ampEnvelope.state, first) != (int) EnvelopeLanes::idle;
-    const typename Maths::Mask bothIdle = Maths::andNot (Maths::loadInts (filterEnvelope.state, first) == (int) EnvelopeLanes::idle, ampActive);
-    Maths::store (g.gateTarget, first, Maths::select (bothIdle, Maths::splat (0.0f), target));
-    step.audible = (amp > 0.0008f) | ampActive;
-    step.faded = bothIdle & (Maths::abs (amp) < 0.0005f);
-    return step;
 }

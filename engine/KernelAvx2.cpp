@@ -72,11 +72,11 @@ namespace
 
 namespace RenderKernels
 {
-    extern const StretchRender::KernelFunctions avx2Kernel;
-    const StretchRender::KernelFunctions avx2Kernel = VectorKernel<LaneMaths<Avx2>>::functions;
+    extern const VectorRender::KernelFunctions avx2Kernel;
+    const VectorRender::KernelFunctions avx2Kernel = VectorKernel<LaneMaths<Avx2>>::functions;
 
-    extern const StretchRender::KernelFunctions avx2PairsKernel;
-    const StretchRender::KernelFunctions avx2PairsKernel = VectorKernel<LaneMaths<Avx2Pairs>>::functions;
+    extern const VectorRender::KernelFunctions avx2PairsKernel;
+    const VectorRender::KernelFunctions avx2PairsKernel = VectorKernel<LaneMaths<Avx2Pairs>>::functions;
 }
 
 #if defined (__clang__)

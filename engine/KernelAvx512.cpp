@@ -49,8 +49,8 @@ namespace
 
 namespace RenderKernels
 {
-    extern const StretchRender::KernelFunctions avx512Kernel;
-    const StretchRender::KernelFunctions avx512Kernel = VectorKernel<LaneMaths<Avx512>>::functions;
+    extern const VectorRender::KernelFunctions avx512Kernel;
+    const VectorRender::KernelFunctions avx512Kernel = VectorKernel<LaneMaths<Avx512>>::functions;
 }
 
 #if defined (__clang__)

@@ -64,6 +64,6 @@ namespace
 
 namespace RenderKernels
 {
-    extern const StretchRender::KernelFunctions sse2Kernel;
-    const StretchRender::KernelFunctions sse2Kernel = VectorKernel<LaneMaths<Sse2>>::functions;
+    extern const VectorRender::KernelFunctions sse2Kernel;
+    const VectorRender::KernelFunctions sse2Kernel = VectorKernel<LaneMaths<Sse2>>::functions;
 }

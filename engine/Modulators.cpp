@@ -10,7 +10,7 @@ void Modulators::reset() noexcept
     slowMotionPhaseA = slowMotionPhaseB = 0.0;
 }
 
-float Modulators::advanceLfo (double& phase, float rate) const noexcept
+float Modulators::advanceLfo (double& phase, float rate, double sampleRate) noexcept
 {
     const auto value = std::sin ((float) phase);
     phase = PhaseWrap::wrap (phase + (double) rate * PhaseWrap::twoPi / sampleRate);
@@ -40,6 +40,7 @@ void Modulators::advanceSamples (const BlockValues& b, const PresetRecord& r, co
 {
     jassert (count <= stretchLength);
     constexpr double twoPi = PhaseWrap::twoPi;
+    const auto sampleRate = b.sampleRate;
     const bool slowBMoves = b.motionDepth > 0.0005f;
 
     int slowASamples[stretchLength];
@@ -55,8 +56,8 @@ void Modulators::advanceSamples (const BlockValues& b, const PresetRecord& r, co
     {
         auto& mod = modulation[n];
         mod = {};
-        const auto l1 = advanceLfo (lfo1Phase, r.lfo1Rate);
-        const auto l2 = advanceLfo (lfo2Phase, r.lfo2Rate);
+        const auto l1 = advanceLfo (lfo1Phase, r.lfo1Rate, sampleRate);
+        const auto l2 = advanceLfo (lfo2Phase, r.lfo2Rate, sampleRate);
 
         slowMotionPhaseB = PhaseWrap::wrap (slowMotionPhaseB + (double) b.slowRateB * twoPi / sampleRate);
         mod.slowPhaseB = slowMotionPhaseB;

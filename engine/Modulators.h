@@ -1,15 +1,13 @@
 #pragma once
 
 #include "DoubleSine.h"
-#include "NoiseSource.h"
 #include "VoiceLayout.h"
 
 struct BlockValues;
 struct PresetRecord;
 
 /*  The modulators: the two LFOs and the two slow motions that every voice shares, advanced once per sample
-    before the voices (their phases run on from block to block and stand still in blocks the render skips), and
-    each voice's own slow drift walk. */
+    before the voices (their phases run on from block to block and stand still in blocks the render skips). */
 
 /** What the two LFOs contribute this sample, by target bit. */
 struct LfoContributions
@@ -30,8 +28,6 @@ struct SampleModulation
 class Modulators
 {
 public:
-    void prepare (double newSampleRate) noexcept    { sampleRate = newSampleRate; }
-
     /** Every phase back to 0. */
     void reset() noexcept;
 
@@ -63,41 +59,8 @@ private:
                          SampleModulation* modulation, DoubleSine::Fill sines) noexcept;
 
     /** sin of the phase in single precision, then one step of rate Hz. */
-    float advanceLfo (double& phase, float rate) const noexcept;
+    static float advanceLfo (double& phase, float rate, double sampleRate) noexcept;
 
-    double sampleRate = 44100.0;
     double lfo1Phase = 0.0, lfo2Phase = 0.0;
     double slowMotionPhaseA = 0.0, slowMotionPhaseB = 0.0;
 };
-
-//==============================================================================
-/** Each voice's slow drift walk: a value that creeps toward a target, which jumps to a new random place (from the
-    voice's own stream) whenever the value has come near. */
-struct DriftLanes
-{
-    alignas (64) float value[numVoices] {}, target[numVoices] {};
-};
-
-struct DriftConstants
-{
-    bool walkOn;          // motion and something that listens to the drift
-    float rate;           // (0.00042·slowDriftAmount + 0.00004)·motionDepth
-};
-
-template <typename Maths>
-VEYLITH_INLINE void walkDrift (DriftLanes& d, unsigned* seeds, int first, const DriftConstants& k) noexcept
-{
-    if (! k.walkOn)
-        return;
-
-    auto value = Maths::load (d.value, first), target = Maths::load (d.target, first);
-    auto seed = Maths::loadWords (seeds, first);
-    const auto near = Maths::abs (target - value) < 0.015f;
-    const auto next = NoiseSource::stepOf (seed);
-    seed = Maths::selectWords (near, next, seed);
-    target = Maths::select (near, NoiseSource::whiteOf<Maths> (next), target);
-    value += k.rate * (target - value);
-    Maths::store (d.value, first, value);
-    Maths::store (d.target, first, target);
-    Maths::storeWords (seeds, first, seed);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FilterSteps.h"
 #include "LaneMaths.h"
 #include "NoiseSource.h"
 #include "VoiceLayout.h"
@@ -13,6 +12,100 @@
     many render, so each stage runs over the whole stretch in turn (white values, pink values, colour filter) in
     forms with short chains of dependent steps. Includes nothing with code: each vector kernel compiles it for its
     own instruction set and the render reaches it through the kernel's function table. */
+
+/*  The noise's colour filter, a low-pass state-variable filter (StateVariableFilter.h), as a state-space update:
+    the same two integrator states, each step one product with a fixed 2×2 matrix in double precision in place of
+    JUCE's chain of seven dependent operations. The same filter up to rounding; the vector render steps the colour
+    filter through it, once per voice and sample, where that chain would set the pace. */
+class ColourFilterSteps
+{
+public:
+    template <typename Filter>
+    VEYLITH_INLINE explicit ColourFilterSteps (const Filter& filter) noexcept
+    {
+        const auto c = filter.getCoefficients();
+        const double g = c.g, h = c.h, R2 = c.R2;
+        const auto state = filter.getState();
+        s1 = state.s1;
+        s2 = state.s2;
+
+        // yHP = h·(x − (g + R2)·s1 − s2), yBP = g·yHP + s1, yLP = g·yBP + s2; s1' = 2·yBP − s1, s2' = 2·yLP − s2.
+        const auto gh = g * h, k = 1.0 - gh * (g + R2);
+        outX = g * gh;        outS1 = g * k;                       outS2 = 1.0 - g * gh;
+        s1X = 2.0 * gh;       s1S1 = 1.0 - 2.0 * gh * (g + R2);    s1S2 = -2.0 * gh;
+        s2X = 2.0 * g * gh;   s2S1 = 2.0 * g * k;                  s2S2 = 1.0 - 2.0 * g * gh;
+    }
+
+    /** The low-pass output for the input. */
+    VEYLITH_INLINE float processLowpass (float input) noexcept
+    {
+        const double x = input;
+        const double y = outX * x + outS1 * s1 + outS2 * s2;
+        const double next1 = s1X * x + s1S1 * s1 + s1S2 * s2;
+        s2 = s2X * x + s2S1 * s1 + s2S2 * s2;
+        s1 = next1;
+        return (float) y;
+    }
+
+    /** processLowpass over `count` inputs in a row, four at a time: the state jumps four steps through the
+        fourth power of the update, and the four outputs follow from the state before them and the inputs, so
+        the chain of dependent steps is a quarter as long. One step at a time up to rounding. The four outputs
+        are the lanes of one vector, each summed in the same order as it would be alone (a lane adds a product
+        with 0 for each input after its own, which changes no value). */
+    VEYLITH_INLINE void processLowpass (const float* input, float* output, int count) noexcept
+    {
+        typedef double Four __attribute__ ((vector_size (32)));
+        typedef double Two __attribute__ ((vector_size (16)));
+        typedef float FourFloats __attribute__ ((vector_size (16)));
+
+        struct Pair { double a, b; };
+        auto dot = [] (Pair p, Pair q)           { return p.a * q.a + p.b * q.b; };
+        auto update = [this] (Pair p) -> Pair    { return { s1S1 * p.a + s1S2 * p.b, s2S1 * p.a + s2S2 * p.b }; };   // A·p
+        auto rowTimesUpdate = [this] (Pair r) -> Pair  { return { r.a * s1S1 + r.b * s2S1, r.a * s1S2 + r.b * s2S2 }; };   // r·A
+
+        // Columns A^i·B (the state's response to an input i steps back), rows C·A^i (an output's view of a state
+        // i steps back) and the impulse response h[i] = C·A^(i − 1)·B.
+        const Pair b0 { s1X, s2X }, b1 = update (b0), b2 = update (b1), b3 = update (b2);
+        const Pair c0 { outS1, outS2 }, c1 = rowTimesUpdate (c0), c2 = rowTimesUpdate (c1), c3 = rowTimesUpdate (c2);
+        const double h1 = dot (c0, b0), h2 = dot (c1, b0), h3 = dot (c2, b0), d = outX;
+
+        // A⁴ = A²·A², by columns.
+        const Pair first = update (update ({ 1.0, 0.0 })), second = update (update ({ 0.0, 1.0 }));
+        const Pair jumpFirst = update (update (first)), jumpSecond = update (update (second));
+
+        // The four outputs' rows and the inputs' columns, and the state's jump and drive, as vectors.
+        const Four rowS1 { c0.a, c1.a, c2.a, c3.a }, rowS2 { c0.b, c1.b, c2.b, c3.b };
+        const Four byX0 { d, h1, h2, h3 }, byX1 { 0.0, d, h1, h2 }, byX2 { 0.0, 0.0, d, h1 }, byX3 { 0.0, 0.0, 0.0, d };
+        const Two jumpS1 { jumpFirst.a, jumpFirst.b }, jumpS2 { jumpSecond.a, jumpSecond.b };
+        const Two driveX0 { b3.a, b3.b }, driveX1 { b2.a, b2.b }, driveX2 { b1.a, b1.b }, driveX3 { b0.a, b0.b };
+
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+        {
+            const double x0 = input[i], x1 = input[i + 1], x2 = input[i + 2], x3 = input[i + 3];
+            const Four y = rowS1 * s1 + rowS2 * s2 + byX0 * x0 + byX1 * x1 + byX2 * x2 + byX3 * x3;
+            const auto narrowed = __builtin_convertvector (y, FourFloats);
+            __builtin_memcpy (output + i, &narrowed, sizeof (narrowed));
+
+            const Two driven = driveX0 * x0 + driveX1 * x1 + driveX2 * x2 + driveX3 * x3;
+            const Two state = jumpS1 * s1 + jumpS2 * s2 + driven;
+            s1 = state[0];
+            s2 = state[1];
+        }
+
+        for (; i < count; ++i)
+            output[i] = processLowpass (input[i]);
+    }
+
+    /** Hands the state back to the filter it came from. */
+    template <typename Filter>
+    VEYLITH_INLINE void putBack (Filter& filter) const noexcept                { filter.setState ({ (float) s1, (float) s2 }); }
+
+private:
+    double s1, s2;
+    double outX, outS1, outS2, s1X, s1S1, s1S2, s2X, s2S1, s2S2;
+};
 
 /** Which parts of the noise and the breath a block draws, and their gains. */
 struct NoisePlan
@@ -56,7 +149,7 @@ namespace NoiseStretch
 
     /** fill for one plan's parts, known at compile time, so that each stage walks its values in fixed strides. */
     template <typename Maths, bool white, bool pink, bool breath>
-    VEYLITH_INLINE void fillParts (NoiseStream& s, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
+    VEYLITH_INLINE void fillParts (NoiseStream& s, ColourFilterSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
                                    int voiceSamples, float (*out)[numVoices]) noexcept
     {
         // A voice's sample draws, in this order: the noise's white, the white its pink filters, the breath's
@@ -142,7 +235,7 @@ namespace NoiseStretch
     /** The noise of every rendering voice over a stretch, into out[n][voice], the colour filter stepping through
         `colour`. */
     template <typename Maths>
-    VEYLITH_INLINE void fill (NoiseStream& s, LowpassSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
+    VEYLITH_INLINE void fill (NoiseStream& s, ColourFilterSteps& colour, const NoisePlan& plan, const VoiceBits* rendering, int count,
                               float (*out)[numVoices]) noexcept
     {
         int voiceSamples = 0;
@@ -168,6 +261,6 @@ namespace NoiseStretch
     }
 
     /** A kernel's instance of fill. */
-    using Fill = void (*) (NoiseStream&, LowpassSteps&, const NoisePlan&, const VoiceBits* rendering, int count,
+    using Fill = void (*) (NoiseStream&, ColourFilterSteps&, const NoisePlan&, const VoiceBits* rendering, int count,
                            float (*out)[numVoices]) noexcept;
 }

@@ -1,73 +1,40 @@
+#include "PlainRender.h"
 #include "PlainMaths.h"
-#include "VoiceRender.h"
+#include "VoiceChain.h"
 
-namespace
-{
-    /** Glide: the pitch moves toward targetFrequency by glideCoefficient each sample. Inert: a note starts with
-        frequency and targetFrequency alike and nothing else writes targetFrequency, so voices never glide (the
-        vector render leaves this step out). */
-    void glide (const RenderUnits& units, const BlockValues& b, int voice) noexcept
-    {
-        auto& voices = units.voices;
-
-        if (voices.frequency[voice] == voices.targetFrequency[voice])
-            return;
-
-        voices.frequency[voice] += (voices.targetFrequency[voice] - voices.frequency[voice]) * b.glideCoefficient;
-        UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice], units.preset,
-                                                  units.sampleRate);
-        ToneLayers::prepareVoice (voices.layers, voice, voices.frequency[voice], voices.auraPhaseOffset[voice], voices.auraRateOffset[voice], b,
-                                  units.preset, units.sampleRate);
-    }
-}
-
-void PlainRender::render (const RenderUnits& units, const BlockValues& b, const VoiceConstants& k, float* const* channels,
-                          int numChannels, int numSamples) noexcept
+void PlainRender::render (const RenderUnits& units, const BlockValues& b, float* const* channels, int numChannels, int numSamples) noexcept
 {
     using Maths = PlainMaths;
+    using Chain = VoiceChain<Maths>;
     auto& voices = units.voices;
     const auto& r = units.preset;
     const auto noisePlan = SharedNoise::planFor (r, b);
-    VoiceFilter::prepareLadder<Maths> (voices.filter, k.filter);
+    voices.filter.beginRender<Maths>();
 
     for (int sample = 0; sample < numSamples; ++sample)
     {
         const bool controlStep = isControlStep (sample);
         const auto mod = units.modulators.advance (b, r, controlStep);
-        const auto resonanceTarget = controlStep ? VoiceFilter::resonanceTarget (k.filter, mod) : 0.0f;
+        const auto resonanceTarget = controlStep ? voices.filter.resonanceTarget (mod) : 0.0f;
         float left = 0.0f, right = 0.0f;
         bool audible = false;
 
         for (int voice = 0; voice < numVoices; ++voice)
         {
-            if (! voices.isActive (voice))
+            if (! voices.core.isActive (voice))
                 continue;
 
-            glide (units, b, voice);
-            walkDrift<Maths> (voices.drift, voices.seed, voice, k.drift);
-            followGates<Maths> (voices.gates, voices.keyHeld, voice, k.gates);
-            const auto amplitude = followAmplitude<Maths> (voices.ampEnvelope, voices.filterEnvelope, voices.gates, voice);
+            const auto amplitude = Chain::amplitude (voices, voice);
 
             if (controlStep)
-            {
-                UnisonOscillator::stepIncrements<Maths> (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
-                                                         k.oscillators, mod.lfo.pitch);
-                VoiceFilter::controlStep<Maths> (voices.filter, voices.gates, voices.drift, voice, 1u << voice, k.filter, mod, resonanceTarget,
-                                                 amplitude.filterEnvelope);
-            }
+                voices.oscillators.stepIncrements<Maths> (voice, voices.core.getFrequency (voice), mod.lfo.pitch);
 
-            const auto oscillators = UnisonOscillator::mix<Maths> (k.oscillators, voices.oscillators, true, mod.lfo.pulseWidth, voice);
-            const auto filtered = VoiceFilter::filteredSignal<Maths> (voices.filter, voice, k.filter, units.noise.next (noisePlan), oscillators);
-
-            ToneLayers::advanceWalks<Maths> (voices.layers, voices.seed, voice, k.layers);
-            ToneLayers::advancePhases<Maths> (voices.layers, voice, k.layers, mod.slowB);
-            const auto layers = ToneLayers::evaluate<Maths> (voices.layers, voice, k.layers, voices.drift.value[voice], voices.gates.env2Level[voice],
-                                                             voices.gates.env3Level[voice], voices.randomOffset[voice], mod.slowB);
+            const auto oscillators = Chain::oscillators (voices, mod, true, voice);
+            const auto noise = units.noise.next (noisePlan);
 
             float voiceLeft, voiceRight;
-            VoiceOutput::shares<Maths> (voices.output, voice, k.output, filtered, layers, amplitude.ampEnvelope, amplitude.ampLevel,
-                                        voices.randomOffset[voice], voices.layers.texturePhase[voice], voices.drift.value[voice], mod.slowPhaseB,
-                                        mod.slowB, voiceLeft, voiceRight);
+            Chain::voice (voices, { mod, controlStep, resonanceTarget, 1u << voice }, { amplitude.envelope, amplitude.ampLevel, oscillators, noise },
+                          voice, voiceLeft, voiceRight);
             left += voiceLeft;
             right += voiceRight;
             audible = amplitude.audible || audible;
@@ -76,7 +43,7 @@ void PlainRender::render (const RenderUnits& units, const BlockValues& b, const 
             if (amplitude.faded)
                 voices.reset (voice);
 
-            voices.age[voice] += k.inverseSampleRate;
+            voices.core.ageVoice (voice);
         }
 
         units.sparkle.process<Maths> (b, audible, mod.slowB, left, right);

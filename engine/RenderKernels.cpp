@@ -4,10 +4,10 @@
 
 namespace RenderKernels
 {
-    extern const StretchRender::KernelFunctions sse2Kernel;
-    extern const StretchRender::KernelFunctions avx2Kernel;
-    extern const StretchRender::KernelFunctions avx2PairsKernel;
-    extern const StretchRender::KernelFunctions avx512Kernel;
+    extern const VectorRender::KernelFunctions sse2Kernel;
+    extern const VectorRender::KernelFunctions avx2Kernel;
+    extern const VectorRender::KernelFunctions avx2PairsKernel;
+    extern const VectorRender::KernelFunctions avx512Kernel;
 
 namespace
 {
@@ -63,7 +63,7 @@ Kernel inUse (Kernel kernel, Cpu cpu) noexcept
     return kernel;
 }
 
-const StretchRender::KernelFunctions* functionsFor (Kernel kernel) noexcept
+const VectorRender::KernelFunctions* functionsFor (Kernel kernel) noexcept
 {
     switch (inUse (kernel))
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StretchRender.h"
+#include "VectorRender.h"
 
 /*  Which render runs the voices. The vector kernels exist for AVX-512 (sixteen voices to a register), AVX2 (eight)
     and plain SSE2 (eight, in pairs of registers), and the widest one this CPU runs is picked once at load time;
@@ -38,7 +38,7 @@ namespace RenderKernels
     Kernel inUse (Kernel, Cpu = thisCpu()) noexcept;
 
     /** The vector kernels of `inUse (kernel)`, so never ones this CPU lacks; null for `plain`. */
-    const StretchRender::KernelFunctions* functionsFor (Kernel) noexcept;
+    const VectorRender::KernelFunctions* functionsFor (Kernel) noexcept;
 
     /** The instruction set a kernel choice runs on this CPU (after any fallback), for reports. */
     const char* name (Kernel) noexcept;

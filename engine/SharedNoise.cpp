@@ -59,7 +59,7 @@ float SharedNoise::next (const Plan& plan) noexcept
 void SharedNoise::fillStretch (const Plan& plan, const VoiceBits* rendering, int count, float (*out)[numVoices],
                                NoiseStretch::Fill fill) noexcept
 {
-    LowpassSteps steps (colour);
+    ColourFilterSteps steps (colour);
     fill (stream, steps, plan, rendering, count, out);
     steps.putBack (colour);
 }

@@ -12,8 +12,6 @@ class Sparkle
 public:
     static constexpr juce::uint32 seedStart = 0x13579BDFu;
 
-    void prepare (double newSampleRate) noexcept   { sampleRate = newSampleRate; }
-
     /** No event, the schedule due at once, and the stream restarted from `seed`. */
     void reset (juce::uint32 newSeed) noexcept
     {
@@ -31,6 +29,7 @@ public:
     void process (const BlockValues& b, bool audible, float slowB, float& left, float& right) noexcept
     {
         constexpr double twoPi = PhaseWrap::twoPi;
+        const auto sampleRate = b.sampleRate;
 
         if (! audible)
         {
@@ -93,7 +92,6 @@ public:
     juce::uint32 getSeed() const noexcept   { return seed; }
 
 private:
-    double sampleRate = 44100.0;
     double phase = 0.0, increment = 0.0;
     float level = 0.0f, pan = 0.0f;
     int countdown = 0;

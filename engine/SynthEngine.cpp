@@ -1,12 +1,12 @@
 #include "SynthEngine.h"
 #include "EnvelopeCurves.h"
+#include "NoteStart.h"
+#include "PlainRender.h"
 
 namespace
 {
     EnvelopeTimes toEnvelopeTimes (const juce::ADSR::Parameters& p) noexcept   { return { p.attack, p.decay, p.sustain, p.release }; }
 }
-#include "UnisonOscillator.h"
-#include "VoiceRender.h"
 
 SynthEngine::SynthEngine (const ParameterValues& parameters)
     : params (parameters)
@@ -22,15 +22,8 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize, int numOutpu
     const auto blockSize = (juce::uint32) juce::jmax (1, maximumBlockSize);
 
     for (int voice = 0; voice < numVoices; ++voice)
-    {
         resetVoice (voice);
-        voices.ampEnvelope.setSampleRate (voice, currentSampleRate);
-        voices.filterEnvelope.setSampleRate (voice, currentSampleRate);
-    }
 
-    voices.filter.prepare (currentSampleRate);
-    modulators.prepare (currentSampleRate);
-    sparkle.prepare (currentSampleRate);
     noise.prepare (currentSampleRate);
     effects.prepare ({ currentSampleRate, blockSize, (juce::uint32) juce::jmax (1, numOutputChannels) });
 
@@ -93,7 +86,7 @@ void SynthEngine::handleMidi (const juce::MidiBuffer& midi) noexcept
         else if (isNoteOff)
         {
             for (int voice = 0; voice < numVoices; ++voice)
-                if (voices.isActive (voice) && voices.note[voice] == d1)
+                if (voices.core.isActive (voice) && voices.core.getNote (voice) == d1)
                     releaseVoice (voice);
         }
         else if (status == 0xB0 && (d1 == 123 || d1 == 120))
@@ -106,14 +99,16 @@ void SynthEngine::handleMidi (const juce::MidiBuffer& midi) noexcept
 
 int SynthEngine::pickVoice() const noexcept
 {
+    const auto& core = voices.core;
+
     for (int voice = 0; voice < numVoices; ++voice)
-        if (! voices.isActive (voice))
+        if (! core.isActive (voice))
             return voice;
 
     int oldest = 0;
 
     for (int voice = 1; voice < numVoices; ++voice)
-        if (voices.age[voice] > voices.age[oldest])
+        if (core.getAge (voice) > core.getAge (oldest))
             oldest = voice;
 
     return oldest;
@@ -121,107 +116,15 @@ int SynthEngine::pickVoice() const noexcept
 
 void SynthEngine::startVoice (int voice, int note, float velocity) noexcept
 {
-    // The order and number of draws from engineRandom is part of the sound: a preset followed by the same
-    // notes must give the same per-voice variations. One draw per statement keeps that order defined.
-    constexpr double twoPi = juce::MathConstants<double>::twoPi;
-
-    const auto base = toEnvelopeTimes (getEnvelopeSeconds (preset));
-    voices.ampEnvelopeBase[voice] = base;
-    voices.filterEnvelopeBase[voice] = base;
-
-    voices.note[voice] = note;
-    voices.velocity[voice] = juce::jlimit (0.0f, 1.0f, velocity);
-    voices.active |= 1u << voice;
-    voices.keyHeld[voice] = -1;
-    voices.age[voice] = 0.0;
-
-    const auto pitch = 440.0 * std::pow (2.0, (note - 69) / 12.0);
-    voices.frequency[voice] = pitch;
-    voices.targetFrequency[voice] = pitch;
-
-    voices.gates.gateTarget[voice] = 1.0f;     // the gate level goes on from where it stands
-    voices.gates.ampLevel[voice] = 0.0f;
-    voices.oscillators.pulseWidth[voice] = 0.5f;
-    voices.output.dcInput[voice] = voices.output.dcOutput[voice] = 0.0f;
-    voices.filter.appliedCutoff[voice] = voices.filter.appliedResonance[voice] = -1.0f;
-
-    for (auto& phase : voices.layers.phases)
-        phase[voice] = twoPi * engineRandom.nextDouble();
-
-    for (int i = 0; i < maxUnisonLanes; ++i)
-    {
-        voices.oscillators.phases[0][i][voice] = twoPi * engineRandom.nextDouble();
-        voices.oscillators.phases[1][i][voice] = twoPi * engineRandom.nextDouble();
-        voices.oscillators.increments[0][i][voice] = 0.0;
-        voices.oscillators.increments[1][i][voice] = 0.0;
-        (void) engineRandom.nextFloat();
-    }
-
-    voices.seed[voice] = (juce::uint32) (engineRandom.nextInt (2147483646) + 1);
-
-    voices.layers.texturePhase[voice] = twoPi * engineRandom.nextDouble();
-    (void) engineRandom.nextDouble();
-    voices.layers.textureWalk[voice] = voices.layers.textureState1[voice] = voices.layers.textureState2[voice] = 0.0f;
-
-    voices.randomOffset[voice] = 2.0f * engineRandom.nextFloat() - 1.0f;
-
-    const auto m = juce::jlimit (0.0f, 1.0f, preset.voiceVariation);
-    auto draw = [this] { return 2.0f * engineRandom.nextFloat() - 1.0f; };
-
-    voices.pitchOffsetCents[voice] = draw() * (5.0f * m + 0.5f);
-    voices.panOffset[voice]        = draw() * (0.1f * m + 0.01f);
-    voices.cutoffOffset[voice]     = draw() * (0.055f * m + 0.005f);
-    voices.attackFactor[voice]     = 1.0f + draw() * (0.12f * m + 0.015f);
-    voices.releaseFactor[voice]    = 1.0f + draw() * (0.16f * m + 0.02f);
-    voices.auraPhaseOffset[voice]  = draw() * (0.24f * m + 0.02f);
-    voices.auraRateOffset[voice]   = draw() * (0.18f * m + 0.01f);
-
-    voices.drift.value[voice] = draw();
-    voices.drift.target[voice] = draw();
-
-    voices.gates.env2Level[voice] = voices.gates.env3Level[voice] = 0.0f;
-
-    voices.ampEnvelope.setSampleRate (voice, currentSampleRate);
-    voices.filterEnvelope.setSampleRate (voice, currentSampleRate);
-
-    const auto& ampBase = voices.ampEnvelopeBase[voice];
-    const auto& filterBase = voices.filterEnvelopeBase[voice];
-    const auto attack = juce::jlimit (0.001f, 12.0f, ampBase.attack * voices.attackFactor[voice]);
-    const auto release = juce::jlimit (0.05f, 18.0f, ampBase.release * voices.releaseFactor[voice]);
-
-    voices.ampEnvelope.setParameters (voice, { attack, ampBase.decay, ampBase.sustain, release });
-    voices.filterEnvelope.setParameters (voice, { attack, filterBase.decay, filterBase.sustain, release });
-
-    voices.ampEnvelope.reset (voice);
-    voices.filterEnvelope.reset (voice);
-    voices.filter.clearState (voice);
-    voices.ampEnvelope.noteOn (voice);
-    voices.filterEnvelope.noteOn (voice);
-
-    voices.oscillators.pulseWidth[voice] = preset.pulseWidth;
-    voices.filter.currentCutoff[voice] = preset.cutoff;
-    voices.filter.currentResonance[voice] = preset.resonance;
-
-    if (! preset.unisonRandomPhaseEnabled)
-    {
-        const int n = juce::jlimit (1, maxUnisonLanes, preset.unisonVoices);
-
-        for (int i = 0; i < n; ++i)
-        {
-            const auto phase = n >= 2 ? (double) preset.unisonPhaseWidth * ((double) i / (n - 1) - 0.5) * twoPi : 0.0;
-            voices.oscillators.phases[0][i][voice] = phase;
-            voices.oscillators.phases[1][i][voice] = 1.37 * phase;
-        }
-    }
-
-    UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice], preset, currentSampleRate);
+    const NoteStart start { note, juce::jlimit (0.0f, 1.0f, velocity), 440.0 * std::pow (2.0, (note - 69) / 12.0),
+                            toEnvelopeTimes (getEnvelopeSeconds (preset)), currentSampleRate, preset,
+                            drawNote (engineRandom, preset.voiceVariation) };
+    voices.startVoice (voice, start);
 }
 
 void SynthEngine::releaseVoice (int voice) noexcept
 {
-    voices.keyHeld[voice] = 0;
-    voices.ampEnvelope.noteOff (voice);
-    voices.filterEnvelope.noteOff (voice);
+    voices.release (voice);
 }
 
 //==============================================================================
@@ -248,32 +151,6 @@ void SynthEngine::updateEngineFromPreset() noexcept
 {
     effects.updateFromPreset (preset);
     noise.setColourCutoff (preset.noiseFilterCutoff);
-
-    using Type = VoiceFilterLanes::Type;
-    voices.filter.setType (preset.filterModel == 1 ? Type::lowpass
-                         : preset.filterMode == 1  ? Type::bandpass
-                         : preset.filterMode == 2  ? Type::highpass
-                                                   : Type::lowpass);
-
-    // Keep the coefficient below Nyquist: at low sample rates a 20 kHz cutoff would otherwise blow the filter up.
-    const auto cutoff = juce::jmin (preset.cutoff, 0.49f * (float) currentSampleRate);
-    const auto resonance = juce::jmax (preset.resonance, 0.01f);
-
-    for (int voice = 0; voice < numVoices; ++voice)
-    {
-        const auto times = toEnvelopeTimes (getEnvelopeSeconds (preset));
-        voices.ampEnvelopeBase[voice] = times;
-        voices.ampEnvelope.setParameters (voice, times);
-        voices.filterEnvelopeBase[voice] = times;
-        voices.filterEnvelope.setParameters (voice, times);
-
-        voices.filter.setCutoff (voice, cutoff);
-        voices.filter.setResonance (voice, resonance);
-
-        if (voices.isActive (voice))
-            UnisonOscillator::updateUnisonIncrements (voices.oscillators, voice, voices.frequency[voice], voices.pitchOffsetCents[voice],
-                                                      preset, currentSampleRate);
-    }
 }
 
 juce::ADSR::Parameters SynthEngine::getEnvelopeSeconds (const PresetRecord& record) const noexcept
@@ -298,19 +175,18 @@ void SynthEngine::renderVoices (juce::AudioBuffer<float>& buffer) noexcept
         return;
 
     // Nothing sounds and nothing is left to ring: leave every phase and level exactly where it is.
-    if (voices.active == 0 && ! sparkle.isRinging())
+    if (voices.core.getActive() == 0 && ! sparkle.isRinging())
         return;
 
     auto* const* channels = buffer.getArrayOfWritePointers();
     const auto block = computeBlockValues (params, preset, currentSampleRate);
-    const auto constants = VoiceRender::makeConstants (block, preset, currentSampleRate);
-    const RenderUnits units { preset, currentSampleRate, voices, modulators, noise, sparkle, master };
-    VoiceRender::prepareVoices (voices, block, preset, currentSampleRate);
+    voices.beginBlock (block, preset);
+    const RenderUnits units { preset, voices, modulators, noise, sparkle, master };
 
     if (const auto* kernels = RenderKernels::functionsFor (renderKernel))
-        StretchRender::render (units, *kernels, stretch, block, constants, channels, numChannels, numSamples);
+        VectorRender::render (units, *kernels, stretch, block, channels, numChannels, numSamples);
     else
-        PlainRender::render (units, block, constants, channels, numChannels, numSamples);
+        PlainRender::render (units, block, channels, numChannels, numSamples);
 }
 
 void SynthEngine::processEffects (juce::AudioBuffer<float>& buffer) noexcept

@@ -8,8 +8,8 @@
 #include "RenderKernels.h"
 #include "SharedNoise.h"
 #include "Sparkle.h"
-#include "StretchRender.h"
-#include "VoiceLanes.h"
+#include "VectorRender.h"
+#include "VoiceUnits.h"
 
 /*  Everything the audio thread runs: the sixteen voices, the modulators, the shared noise, the sparkle, the
     master stage and the effects, together with the engine's own copy of the current preset record.
@@ -61,7 +61,8 @@ public:
         record, effect tails cleared. */
     void resetEngine() noexcept;
 
-    /** Loads the record's settings into the units that keep them between blocks and into every voice. */
+    /** Loads the record's settings into the effects and the noise's colour filter, which keep them between blocks;
+        the voices take theirs from the record at the start of every block. */
     void updateEngineFromPreset() noexcept;
 
     /** The envelope parameters through the curves; a missing parameter takes the record's own value. */
@@ -84,7 +85,7 @@ public:
     // For tests and tools, between blocks.
     const PresetRecord& getPreset() const noexcept                 { return preset; }
     double getSampleRate() const noexcept                          { return currentSampleRate; }
-    const VoiceLanes& getVoices() const noexcept                   { return voices; }
+    const VoiceUnits& getVoices() const noexcept                   { return voices; }
     const juce::Random& getRandom() const noexcept                 { return engineRandom; }
     const Modulators& getModulators() const noexcept               { return modulators; }
     const SharedNoise& getNoise() const noexcept                   { return noise; }
@@ -99,7 +100,7 @@ private:
     PresetRecord preset;                     // the engine's copy of the current sound
     double currentSampleRate = 44100.0;
 
-    VoiceLanes voices;
+    VoiceUnits voices;
     juce::Random engineRandom;
 
     Modulators modulators;
@@ -110,5 +111,5 @@ private:
 
     RenderKernels::Kernel renderKernel = RenderKernels::Kernel::best;
     SeedCounter seedCounter = juce::Time::getMillisecondCounter;
-    StretchRender::Stretch stretch;          // the vector render's working memory
+    VectorRender::Stretch stretch;          // the vector render's working memory
 };

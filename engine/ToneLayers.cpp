@@ -1,10 +1,8 @@
 #include "ToneLayers.h"
 #include "BlockValues.h"
+#include "NoteStart.h"
+#include "VoiceUnits.h"
 
-#include <cmath>
-
-namespace ToneLayers
-{
 namespace
 {
     struct AuraInterval { int shape; double ratio; };
@@ -24,14 +22,14 @@ namespace
     }
 }
 
-ToneLayerConstants makeConstants (const BlockValues& b, const PresetRecord& r) noexcept
+ToneLayers::Constants ToneLayers::makeConstants (const BlockValues& b, const PresetRecord& r) noexcept
 {
     // veylith, tone, air and glow as the parameters stand; drift and motion in their voiced forms
     const auto veylith = b.raw.veylith, tone = b.raw.tone, air = b.raw.air, glow = b.raw.glowAmount;
     const auto drift = b.voiced.drift, motion = b.voiced.motion;
     const auto& pair = auraPair (r.auraCharacter);
 
-    ToneLayerConstants k {};
+    Constants k {};
     k.subOn = b.subOn; k.fifthOn = b.fifthOn; k.hazeOn = b.hazeOn;
     k.auraOn = b.auraOn; k.glowOn = b.glowOn; k.textureOn = b.textureOn;
     k.layersOn = b.layersOn;
@@ -73,49 +71,49 @@ ToneLayerConstants makeConstants (const BlockValues& b, const PresetRecord& r) n
     return k;
 }
 
-void prepareVoice (ToneLayerLanes& l, int voice, double frequency, float auraPhaseOffset, float auraRateOffset,
-                   const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
+void ToneLayers::beginBlock (const VoiceBlock& block) noexcept
 {
-    using P = ToneLayerLanes;
+    using P = Lanes;
     constexpr double pi = juce::MathConstants<double>::pi;
     constexpr double fifthRatio = 1.4983070768766815;   // 2^(7/12)
+    const auto& b = block.values;
+    const auto& r = block.record;
+    const auto& voices = block.voices.getLanes();
+    const auto sampleRate = b.sampleRate;
     const auto radiansPerHz = PhaseWrap::twoPi / sampleRate;
     const auto drift = b.voiced.drift, motion = b.voiced.motion;
     const auto& pair = auraPair (r.auraCharacter);
-
-    // The voice's own aura level includes its own variation.
-    const auto h = 0.26f * b.raw.veylith + r.auraAmount + 0.08f * b.raw.air + 0.24f * b.raw.glowAmount + 0.08f * auraPhaseOffset;
-    l.auraLevel[voice] = juce::jmin (h, 1.0f);
-    const bool auraSounds = b.auraOn && h >= 0.0f && l.auraLevel[voice] > 0.0005f;
-    l.auraOn[voice] = auraSounds ? -1 : 0;
-    l.auraPhaseShift[voice] = pi * auraPhaseOffset;
-
-    const auto auraRate = juce::jlimit (0.004f, 0.45f, (1.3f * r.internalMotion2 + 0.65f + 0.4f * drift + 0.18f * motion)
-                                                           * r.auraRate * (1.0f + 0.2f * auraRateOffset));
-
-    // A layer that stands still steps by 0, which leaves its phase exactly where it is.
-    l.increments[P::sub][voice] = b.subOn ? pi * frequency / sampleRate : 0.0;
-    l.increments[P::fifth][voice] = b.fifthOn ? fifthRatio * frequency * radiansPerHz : 0.0;     // times (1 + 0.006·slowB) each sample
-    l.textureIncrement[voice] = b.layersOn ? (0.07f * motion + 0.095f * drift + 0.03f * r.internalMotion3) * b.motionDepth * radiansPerHz
-                                             * (1.0f + 0.35f * auraRateOffset)
-                                       : 0.0;
-    l.increments[P::glow][voice] = b.glowOn ? frequency * radiansPerHz : 0.0;
-    l.increments[P::auraMotion][voice] = auraSounds ? auraRate * radiansPerHz : 0.0;
-    l.increments[P::auraN][voice] = auraSounds ? pair.n.ratio * frequency * radiansPerHz : 0.0;
-    l.increments[P::auraM][voice] = auraSounds ? pair.m.ratio * frequency * radiansPerHz : 0.0;
-}
-
-void prepareBlock (ToneLayerLanes& l, VoiceBits active, const double* frequencies, const float* auraPhaseOffsets,
-                   const float* auraRateOffsets, const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
-{
-    using P = ToneLayerLanes;
+    auto& l = lanes;
     bool belowCycle = true;
+    k = makeConstants (b, r);
 
     for (int voice = 0; voice < numVoices; ++voice)
     {
-        prepareVoice (l, voice, frequencies[voice], auraPhaseOffsets[voice], auraRateOffsets[voice], b, r, sampleRate);
+        const auto frequency = voices.frequency[voice];
+        const auto auraPhaseOffset = l.auraPhaseOffset[voice], auraRateOffset = l.auraRateOffset[voice];
 
-        if ((active & (1u << voice)) != 0)
+        // The voice's own aura level includes its own variation.
+        const auto h = 0.26f * b.raw.veylith + r.auraAmount + 0.08f * b.raw.air + 0.24f * b.raw.glowAmount + 0.08f * auraPhaseOffset;
+        l.auraLevel[voice] = juce::jmin (h, 1.0f);
+        const bool auraSounds = b.auraOn && h >= 0.0f && l.auraLevel[voice] > 0.0005f;
+        l.auraOn[voice] = auraSounds ? -1 : 0;
+        l.auraPhaseShift[voice] = pi * auraPhaseOffset;
+
+        const auto auraRate = juce::jlimit (0.004f, 0.45f, (1.3f * r.internalMotion2 + 0.65f + 0.4f * drift + 0.18f * motion)
+                                                               * r.auraRate * (1.0f + 0.2f * auraRateOffset));
+
+        // A layer that stands still steps by 0, which leaves its phase exactly where it is.
+        l.increments[P::sub][voice] = b.subOn ? pi * frequency / sampleRate : 0.0;
+        l.increments[P::fifth][voice] = b.fifthOn ? fifthRatio * frequency * radiansPerHz : 0.0;     // times (1 + 0.006·slowB) each sample
+        l.textureIncrement[voice] = b.layersOn ? (0.07f * motion + 0.095f * drift + 0.03f * r.internalMotion3) * b.motionDepth * radiansPerHz
+                                                 * (1.0f + 0.35f * auraRateOffset)
+                                               : 0.0;
+        l.increments[P::glow][voice] = b.glowOn ? frequency * radiansPerHz : 0.0;
+        l.increments[P::auraMotion][voice] = auraSounds ? auraRate * radiansPerHz : 0.0;
+        l.increments[P::auraN][voice] = auraSounds ? pair.n.ratio * frequency * radiansPerHz : 0.0;
+        l.increments[P::auraM][voice] = auraSounds ? pair.m.ratio * frequency * radiansPerHz : 0.0;
+
+        if ((voices.active & (1u << voice)) != 0)
             for (const auto increment : { l.increments[P::sub][voice], l.increments[P::fifth][voice] * 1.005, l.textureIncrement[voice],
                                           l.increments[P::glow][voice], l.increments[P::auraMotion][voice], l.increments[P::auraN][voice],
                                           l.increments[P::auraM][voice] })
@@ -124,4 +122,28 @@ void prepareBlock (ToneLayerLanes& l, VoiceBits active, const double* frequencie
 
     l.incrementsBelowCycle = belowCycle;
 }
+
+void ToneLayers::startVoice (int voice, const NoteStart& start) noexcept
+{
+    auto& l = lanes;
+
+    for (int phase = 0; phase < Lanes::numPhases; ++phase)
+        l.phases[phase][voice] = start.draws.layerPhases[phase];
+
+    l.texturePhase[voice] = start.draws.texturePhase;
+    l.textureWalk[voice] = l.textureState1[voice] = l.textureState2[voice] = 0.0f;
+    l.auraPhaseOffset[voice] = start.draws.auraPhaseOffset;
+    l.auraRateOffset[voice] = start.draws.auraRateOffset;
+}
+
+void ToneLayers::reset (int voice) noexcept
+{
+    auto& l = lanes;
+
+    for (auto& phase : l.phases)
+        phase[voice] = 0.0;
+
+    l.texturePhase[voice] = 0.0;
+    l.textureWalk[voice] = l.textureState1[voice] = l.textureState2[voice] = 0.0f;
+    l.auraPhaseOffset[voice] = l.auraRateOffset[voice] = 0.0f;
 }

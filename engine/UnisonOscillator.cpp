@@ -1,14 +1,56 @@
 #include "UnisonOscillator.h"
 #include "BlockValues.h"
+#include "NoteStart.h"
 #include "PlainMaths.h"
+#include "VoiceUnits.h"
 
-#include <cmath>
+void UnisonOscillator::beginBlock (const VoiceBlock& block) noexcept
+{
+    k = makeConstants (block.values, block.record);
+}
 
-namespace UnisonOscillator
+void UnisonOscillator::startVoice (int voice, const NoteStart& start) noexcept
 {
-UnisonConstants makeConstants (const BlockValues& b, const PresetRecord& r, double sampleRate) noexcept
+    const auto& r = start.record;
+
+    for (int bank = 0; bank < 2; ++bank)
+        for (int i = 0; i < maxUnisonLanes; ++i)
+            lanes.phases[bank][i][voice] = start.draws.oscillatorPhases[bank][i];
+
+    if (! r.unisonRandomPhaseEnabled)
+    {
+        const int n = juce::jlimit (1, maxUnisonLanes, r.unisonVoices);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto phase = n >= 2 ? (double) r.unisonPhaseWidth * ((double) i / (n - 1) - 0.5) * PhaseWrap::twoPi : 0.0;
+            lanes.phases[0][i][voice] = phase;
+            lanes.phases[1][i][voice] = 1.37 * phase;
+        }
+    }
+
+    lanes.pulseWidth[voice] = r.pulseWidth;
+    lanes.pitchOffsetCents[voice] = start.draws.pitchOffsetCents;
+}
+
+void UnisonOscillator::reset (int voice) noexcept
 {
-    UnisonConstants k;
+    for (int bank = 0; bank < 2; ++bank)
+    {
+        for (int i = 0; i < maxUnisonLanes; ++i)
+        {
+            lanes.phases[bank][i][voice] = 0.0;
+            lanes.increments[bank][i][voice] = 0.0;
+        }
+    }
+
+    lanes.pulseWidth[voice] = 0.5f;
+    lanes.pitchOffsetCents[voice] = 0.0f;
+}
+
+UnisonOscillator::Constants UnisonOscillator::makeConstants (const BlockValues& b, const PresetRecord& r) noexcept
+{
+    Constants k;
     k.count = b.unisonCount;
     k.banks[0] = makeWaveform (b.raw.quenraMode, r.waveType, b.brightness, b.darkness, b.bite);
     k.banks[1] = makeWaveform (b.raw.quenraMode, r.osc2WaveType, b.brightness, b.darkness, b.bite);
@@ -16,11 +58,11 @@ UnisonConstants makeConstants (const BlockValues& b, const PresetRecord& r, doub
     k.detuneSpread = b.detuneSpread;
     k.fineSemitones = b.fineSemitones;
     k.osc2Ratio = b.osc2Ratio;
-    k.sampleRate = sampleRate;
+    k.sampleRate = b.sampleRate;
     return k;
 }
 
-UnisonWaveform makeWaveform (bool classic, int waveType, float brightness, float darkness, float bite) noexcept
+UnisonWaveform UnisonOscillator::makeWaveform (bool classic, int waveType, float brightness, float darkness, float bite) noexcept
 {
     UnisonWaveform f;
 
@@ -71,29 +113,4 @@ UnisonWaveform makeWaveform (bool classic, int waveType, float brightness, float
     }
 
     return f;
-}
-
-void updateUnisonIncrements (UnisonLanes& lanes, int voice, double frequency, float pitchOffsetCents,
-                             const PresetRecord& preset, double sampleRate) noexcept
-{
-    const auto n = juce::jlimit (1, maxUnisonLanes, preset.unisonVoices);
-    const auto osc2Ratio = semitonesToRatio ((double) snapCoarseTune ((float) preset.osc2Coarse + preset.osc2Fine / 100.0f));
-    const auto fine = std::round (preset.osc1Fine / 100.0f) + pitchOffsetCents / 100.0f;
-
-    for (int i = 0; i < maxUnisonLanes; ++i)
-    {
-        if (i >= n)
-        {
-            lanes.increments[0][i][voice] = 0.0;
-            lanes.increments[1][i][voice] = 0.0;
-            continue;
-        }
-
-        const auto position = n >= 2 ? (double) i / (n - 1) : 0.5;
-        const auto semitones = (double) fine + (2.0 * position - 1.0) * preset.unisonSpread / 100.0;
-        const auto increment = semitonesToRatio (semitones) * frequency * PhaseWrap::twoPi / sampleRate;
-        lanes.increments[0][i][voice] = increment;
-        lanes.increments[1][i][voice] = osc2Ratio * increment;
-    }
-}
 }

@@ -5,7 +5,9 @@
 #include "WaveShapes.h"
 
 struct BlockValues;
+struct NoteStart;
 struct PresetRecord;
+struct VoiceBlock;
 
 /*  A voice's two oscillators: each a bank of up to sixteen unison lanes that run at slightly detuned increments,
     summed and averaged, then mixed. A bank plays one of two waveform families, the classic shapes with the
@@ -33,43 +35,77 @@ struct UnisonWaveform
 /** The waves that follow the pulse width. */
 constexpr bool usesPulseWidth (UnisonWave wave) noexcept   { return wave == UnisonWave::classicPulse || wave == UnisonWave::shapedPulse; }
 
-/** The banks' running state: unison lane i of voice v of bank b at [b][i][v]. */
-struct UnisonLanes
+class UnisonOscillator
 {
-    alignas (64) double phases[2][maxUnisonLanes][numVoices] {};
-    alignas (64) double increments[2][maxUnisonLanes][numVoices] {};
-    alignas (64) float pulseWidth[numVoices] {};     // the smoothed pulse width both banks share
-};
+public:
+    /** The banks' running state: unison lane i of voice v of bank b at [b][i][v]. */
+    struct Lanes
+    {
+        alignas (64) double phases[2][maxUnisonLanes][numVoices] {};
+        alignas (64) double increments[2][maxUnisonLanes][numVoices] {};
+        alignas (64) float pulseWidth[numVoices] {};          // the smoothed pulse width both banks share
+        alignas (64) float pitchOffsetCents[numVoices] {};    // the voice's own detune
+    };
 
-/** The block's constants of both banks and of the control step's increments. */
-struct UnisonConstants
-{
-    int count;                   // unison lanes that sound, 1..16
-    UnisonWaveform banks[2];
-    float oscBlend;
-    float detuneSpread, fineSemitones;
-    double osc2Ratio;
-    double sampleRate;
-};
+    /** The block's constants of both banks and of the control step's increments. */
+    struct Constants
+    {
+        int count = 1;               // unison lanes that sound, 1..16
+        UnisonWaveform banks[2];
+        float oscBlend = 0.5f;
+        float detuneSpread = 0.0f, fineSemitones = 0.0f;
+        double osc2Ratio = 1.0;
+        double sampleRate = 44100.0;
+    };
 
-namespace UnisonOscillator
-{
+    void beginBlock (const VoiceBlock&) noexcept;
+
+    /** The banks start at the note's drawn phases, or spread across the record's phase width, and the pulse width at
+        the record's. The increments are the control step's, which comes before the voice's first sample. */
+    void startVoice (int voice, const NoteStart&) noexcept;
+    void reset (int voice) noexcept;
+
+    /** The control step's increments of one voice from its frequency, as the formula reads. */
+    template <typename Maths>
+    VEYLITH_INLINE bool stepIncrements (int voice, double frequency, float pitchModulation) noexcept
+    {
+        return stepIncrements<Maths> (lanes, voice, frequency, lanes.pitchOffsetCents[voice], k, pitchModulation);
+    }
+
+    /** Bank 1's increments of one voice without the pitch modulation (see unmodulatedIncrements below). */
+    VEYLITH_INLINE bool unmodulatedIncrements (double (*unmodulated)[numVoices], int voice, double frequency) const noexcept
+    {
+        return unmodulatedIncrements (unmodulated, voice, frequency, lanes.pitchOffsetCents[voice], k);
+    }
+
+    /** Both banks' increments of a register's width of voices, from their unmodulated ones and the pitch factor. */
+    template <typename Maths>
+    VEYLITH_INLINE void modulateIncrements (const double (*unmodulated)[numVoices], double factor, int first) noexcept
+    {
+        modulateIncrements<Maths> (lanes, unmodulated, k, factor, first);
+    }
+
+    /** Both banks, mixed, for the voices from `first`; `pulseTarget` is the pulse width the LFOs give this sample. */
+    template <typename Maths>
+    VEYLITH_INLINE typename Maths::Value process (bool belowCycle, float pulseTarget, int first) noexcept
+    {
+        return mix<Maths> (k, lanes, belowCycle, pulseTarget, first);
+    }
+
+    const Lanes& getLanes() const noexcept    { return lanes; }
+
+    //==============================================================================
+    // The formulas, over any lanes and constants.
+
     /** The constants for the block: the waveform family by the voicing, with brightness, darkness and bite. */
-    UnisonConstants makeConstants (const BlockValues&, const PresetRecord&, double sampleRate) noexcept;
+    static Constants makeConstants (const BlockValues&, const PresetRecord&) noexcept;
 
     /** The form of one bank's wave type (0..4) for the family and the block's brightness a, darkness b and bite c. */
-    UnisonWaveform makeWaveform (bool classic, int waveType, float brightness, float darkness, float bite) noexcept;
-
-    /** Both banks' increments from the voice's frequency and pitch offset and the record's tuning and unison
-        spread (as cents), with no modulation: the increments a note starts with and the engine update gives a
-        sounding voice. Inert: sample 0 of every block is a control step, and its increments replace these before
-        any sample is rendered with them (notes start only between blocks). */
-    void updateUnisonIncrements (UnisonLanes&, int voice, double frequency, float pitchOffsetCents,
-                                 const PresetRecord&, double sampleRate) noexcept;
+    static UnisonWaveform makeWaveform (bool classic, int waveType, float brightness, float darkness, float bite) noexcept;
 
     //==============================================================================
     /** The LFOs' pitch modulation as the control step takes it, limited to ±0.07 semitones. */
-    VEYLITH_INLINE float limitedPitch (float pitchModulation) noexcept
+    static VEYLITH_INLINE float limitedPitch (float pitchModulation) noexcept
     {
         return pitchModulation < -0.07f ? -0.07f : (0.07f < pitchModulation ? 0.07f : pitchModulation);
     }
@@ -77,7 +113,7 @@ namespace UnisonOscillator
     /** Unison lane i's offset from the note in semitones before the pitch modulation: its place in the spread of
         ±detuneSpread/12 cents (the spread enters in hundredths inside the twelfth), the voice's offset and the
         fine tuning. */
-    VEYLITH_INLINE float laneOffset (const UnisonConstants& k, int i, float pitchOffsetCents) noexcept
+    static VEYLITH_INLINE float laneOffset (const Constants& k, int i, float pitchOffsetCents) noexcept
     {
         const auto n = k.count;
         const auto position = n >= 2 ? 2.0 * i / (n - 1) - 1.0 : 0.0;
@@ -85,7 +121,7 @@ namespace UnisonOscillator
     }
 
     /** Bank 1's phase increment at a ratio to the voice's frequency. */
-    VEYLITH_INLINE double incrementAt (float ratio, double frequency, double sampleRate) noexcept
+    static VEYLITH_INLINE double incrementAt (float ratio, double frequency, double sampleRate) noexcept
     {
         return (double) ratio * frequency * PhaseWrap::twoPi / sampleRate;
     }
@@ -93,8 +129,8 @@ namespace UnisonOscillator
     /** The control step's increments of one voice, as the formula reads: the lane's offset and the pitch
         modulation together in one power of two. Returns whether every increment stays below a cycle. */
     template <typename Maths>
-    VEYLITH_INLINE bool stepIncrements (UnisonLanes& lanes, int voice, double frequency, float pitchOffsetCents,
-                                        const UnisonConstants& k, float pitchModulation) noexcept
+    static VEYLITH_INLINE bool stepIncrements (Lanes& lanes, int voice, double frequency, float pitchOffsetCents,
+                                        const Constants& k, float pitchModulation) noexcept
     {
         const auto pitch = limitedPitch (pitchModulation);
         bool belowCycle = true;
@@ -119,8 +155,8 @@ namespace UnisonOscillator
 
     /** Bank 1's increments of one voice without the pitch modulation, into unmodulated[i][voice]. Returns whether
         every increment stays below a cycle under any modulation. */
-    VEYLITH_INLINE bool unmodulatedIncrements (double (*unmodulated)[numVoices], int voice, double frequency, float pitchOffsetCents,
-                                               const UnisonConstants& k) noexcept
+    static VEYLITH_INLINE bool unmodulatedIncrements (double (*unmodulated)[numVoices], int voice, double frequency, float pitchOffsetCents,
+                                               const Constants& k) noexcept
     {
         // The modulation raises an increment by 2^(0.07/12) at most, below 1.005.
         const auto largestScale = 1.01 * (k.osc2Ratio > 1.0 ? k.osc2Ratio : 1.0);
@@ -138,14 +174,14 @@ namespace UnisonOscillator
     }
 
     /** The factor by which the pitch modulation scales every increment. */
-    VEYLITH_INLINE double pitchFactor (float pitchModulation) noexcept
+    static VEYLITH_INLINE double pitchFactor (float pitchModulation) noexcept
     {
         return __builtin_exp2 ((double) limitedPitch (pitchModulation) / 12.0);
     }
 
     /** Both banks' increments of a register's width of voices, from their unmodulated ones and the pitch factor. */
     template <typename Maths>
-    VEYLITH_INLINE void modulateIncrements (UnisonLanes& lanes, const double (*unmodulated)[numVoices], const UnisonConstants& k,
+    static VEYLITH_INLINE void modulateIncrements (Lanes& lanes, const double (*unmodulated)[numVoices], const Constants& k,
                                             double factor, int first) noexcept
     {
         for (int i = 0; i < k.count; ++i)
@@ -159,7 +195,7 @@ namespace UnisonOscillator
     /** One unison lane's value at phase phi, for a wave fixed when compiling so that a bank's lanes run without a
         branch between them. */
     template <typename Maths, UnisonWave wave>
-    VEYLITH_INLINE typename Maths::Value laneValue (const UnisonWaveform& form, typename Maths::Value phi,
+    static VEYLITH_INLINE typename Maths::Value laneValue (const UnisonWaveform& form, typename Maths::Value phi,
                                                     typename Maths::Value pulseWidth) noexcept
     {
         using namespace WaveShapes;
@@ -189,7 +225,7 @@ namespace UnisonOscillator
         and with both banks a pulse). `belowCycle` is fixed when compiling, so that the loop for increments below
         a cycle holds no call. */
     template <typename Maths, UnisonWave wave, bool belowCycle>
-    VEYLITH_INLINE typename Maths::Value bankOf (const UnisonConstants& k, const UnisonWaveform& form, double (*phases)[numVoices],
+    static VEYLITH_INLINE typename Maths::Value bankOf (const Constants& k, const UnisonWaveform& form, double (*phases)[numVoices],
                                                  const double (*increments)[numVoices], typename Maths::Value& pulseWidth,
                                                  float pulseTarget, int first) noexcept
     {
@@ -210,7 +246,7 @@ namespace UnisonOscillator
     }
 
     template <typename Maths, UnisonWave wave>
-    VEYLITH_INLINE typename Maths::Value bankOf (const UnisonConstants& k, const UnisonWaveform& form, double (*phases)[numVoices],
+    static VEYLITH_INLINE typename Maths::Value bankOf (const Constants& k, const UnisonWaveform& form, double (*phases)[numVoices],
                                                  const double (*increments)[numVoices], bool belowCycle,
                                                  typename Maths::Value& pulseWidth, float pulseTarget, int first) noexcept
     {
@@ -219,7 +255,7 @@ namespace UnisonOscillator
     }
 
     template <typename Maths>
-    VEYLITH_INLINE typename Maths::Value bank (const UnisonConstants& k, int b, UnisonLanes& lanes, bool belowCycle,
+    static VEYLITH_INLINE typename Maths::Value bank (const Constants& k, int b, Lanes& lanes, bool belowCycle,
                                               typename Maths::Value& pulseWidth, float pulseTarget, int first) noexcept
     {
         const auto& form = k.banks[b];
@@ -242,7 +278,7 @@ namespace UnisonOscillator
     /** Both banks, mixed: 0.85·(bank 2·oscBlend + bank 1·(1 − oscBlend)). `pulseTarget` is the pulse width the
         LFOs give this sample, which the follower moves toward within 0.05..0.95. */
     template <typename Maths>
-    VEYLITH_INLINE typename Maths::Value mix (const UnisonConstants& k, UnisonLanes& lanes, bool belowCycle, float pulseTarget,
+    static VEYLITH_INLINE typename Maths::Value mix (const Constants& k, Lanes& lanes, bool belowCycle, float pulseTarget,
                                               int first) noexcept
     {
         auto pulseWidth = Maths::load (lanes.pulseWidth, first);
@@ -252,4 +288,8 @@ namespace UnisonOscillator
         Maths::store (lanes.pulseWidth, first, pulseWidth);
         return 0.85f * (o2 * k.oscBlend + o1 * (1.0f - k.oscBlend));
     }
-}
+
+private:
+    Lanes lanes;
+    Constants k;
+};

@@ -1,11 +1,33 @@
 #include "VoiceOutput.h"
 #include "BlockValues.h"
+#include "NoteStart.h"
+#include "VoiceUnits.h"
 
-namespace VoiceOutput
+void VoiceOutput::beginBlock (const VoiceBlock& block) noexcept
 {
-VoiceOutputConstants makeConstants (const BlockValues& b, const PresetRecord& r) noexcept
+    const auto& b = block.values;
+    const auto& voices = block.voices.getLanes();
+    k = makeConstants (b, block.record);
+
+    for (int voice = 0; voice < numVoices; ++voice)
+        lanes.panBase[voice] = (voices.randomOffset[voice] + lanes.panOffset[voice]) * b.panSpread;
+}
+
+void VoiceOutput::startVoice (int voice, const NoteStart& start) noexcept
 {
-    VoiceOutputConstants k;
+    lanes.dcInput[voice] = lanes.dcOutput[voice] = 0.0f;
+    lanes.panOffset[voice] = start.draws.panOffset;
+}
+
+void VoiceOutput::reset (int voice) noexcept
+{
+    lanes.dcInput[voice] = lanes.dcOutput[voice] = 0.0f;
+    lanes.panOffset[voice] = 0.0f;
+}
+
+VoiceOutput::Constants VoiceOutput::makeConstants (const BlockValues& b, const PresetRecord& r) noexcept
+{
+    Constants k;
     k.motionDepth = b.motionDepth;
     k.tremoloDepth = b.tremoloDepth;
     k.panDrift = 0.32f * b.voiced.drift;
@@ -13,11 +35,4 @@ VoiceOutputConstants makeConstants (const BlockValues& b, const PresetRecord& r)
     k.sideWidth = b.sideWidth + 0.09f * r.internalMotion3 * b.motionDepth;
     k.unisonGain = b.unisonGain;
     return k;
-}
-
-void prepareBlock (VoiceOutputLanes& o, const float* randomOffsets, const float* panOffsets, const BlockValues& b) noexcept
-{
-    for (int voice = 0; voice < numVoices; ++voice)
-        o.panBase[voice] = (randomOffsets[voice] + panOffsets[voice]) * b.panSpread;
-}
 }

@@ -13,7 +13,9 @@ struct ProcessorFixture
     }
 
     SynthEngine& engine()                      { return processor.getEngine(); }
-    const VoiceLanes& voices()                 { return engine().getVoices(); }
+    const VoiceUnits& voices()                 { return engine().getVoices(); }
+    const VoiceCore::Lanes& core()             { return voices().core.getLanes(); }
+    const VoiceAmplitude::Lanes& amplitude()   { return voices().amplitude.getLanes(); }
 
     /** Runs one block of `numSamples` with the given MIDI messages at its start and returns the audio. */
     juce::AudioBuffer<float> block (std::initializer_list<juce::MidiMessage> messages = {}, int numSamples = 512)

@@ -39,26 +39,24 @@ TEST (BlockValues, VoicingEdgesFromTheMacros)
 
 TEST (BlockValues, RecordEdges)
 {
-    struct Case { int unisonVoices; float glideTime; int coarse; float fine; float unisonGain; double glide; double osc2Ratio; };
+    struct Case { int unisonVoices; int coarse; float fine; float unisonGain; double osc2Ratio; };
 
     const Case cases[] = {
-        { 0,  0.0f,    -6, 0.0f,   0.7f,   1.0,     std::pow (2.0, -1.0) },       // −6 snaps to −12 on a tie
-        { 16, 0.4f,    12, 0.0f,   0.175f, 0.0005,  std::pow (2.0, 7.0 / 12.0) },  // +12 snaps to +7; glide floor
-        { 1,  0.0001f,  3, 50.0f,  0.7f,   1.0,     1.0 },                         // 3.5 stays 0
-        { 4,  0.01f,    0, 0.0f,   0.35f,  1.0 / 441.0, 1.0 },
+        { 0,  -6, 0.0f,   0.7f,   std::pow (2.0, -1.0) },       // −6 snaps to −12 on a tie
+        { 16, 12, 0.0f,   0.175f, std::pow (2.0, 7.0 / 12.0) },  // +12 snaps to +7
+        { 1,   3, 50.0f,  0.7f,   1.0 },                         // 3.5 stays 0
+        { 4,   0, 0.0f,   0.35f,  1.0 },
     };
 
     for (const auto& c : cases)
     {
         PresetRecord r;
         r.unisonVoices = c.unisonVoices;
-        r.glideTime = c.glideTime;
         r.osc2Coarse = c.coarse;
         r.osc2Fine = c.fine;
 
         const auto b = computeBlockValues (MacroValues {}, r, 44100.0);
         EXPECT_FLOAT_EQ (b.unisonGain, c.unisonGain) << c.unisonVoices;
-        EXPECT_NEAR (b.glideCoefficient, c.glide, 1.0e-9) << c.glideTime;
         EXPECT_NEAR (b.osc2Ratio, c.osc2Ratio, 1.0e-12) << c.coarse << " " << c.fine;
     }
 }

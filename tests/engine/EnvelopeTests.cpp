@@ -22,9 +22,8 @@ TEST (Envelope, MatchesJucesAdsrBitForBit)
                 juce::ADSR juces;
                 EnvelopeLanes ours;
                 juces.setSampleRate (sampleRate);
-                ours.setSampleRate (0, sampleRate);
                 juces.setParameters (p);
-                ours.setParameters (0, { p.attack, p.decay, p.sustain, p.release });
+                ours.setParameters (0, { p.attack, p.decay, p.sustain, p.release }, sampleRate);
                 juces.noteOn();
                 ours.noteOn (0);
 

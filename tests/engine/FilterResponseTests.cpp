@@ -2,7 +2,7 @@
 #include "VeylithAudioProcessor.h"
 #include "BlockValues.h"
 #include "PlainMaths.h"
-#include "VoiceLanes.h"
+#include "VoiceUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,15 @@ namespace
             auto& engine = processor.getEngine();
             engine.startVoice (0, 60, 1.0f);   // clears the filter states; the ladder takes the record's cutoff
 
+            // The state-variable filters held at the record's cutoff and resonance, where a control step would set them.
             const auto& record = engine.getPreset();
-            const auto filterStage = VoiceFilter::makeConstants (computeBlockValues (MacroValues {}, record, sampleRate), record, sampleRate);
-            auto voices = std::make_unique<VoiceLanes> (engine.getVoices());
-            VoiceFilter::prepareLadder<PlainMaths> (voices->filter, filterStage);
+            const auto filterStage = VoiceFilter::makeConstants (computeBlockValues (MacroValues {}, record, sampleRate), record);
+            auto filter = std::make_unique<VoiceFilter::Lanes> (engine.getVoices().filter.getLanes());
+            const auto coefficients = FilterSteps::stateVariable (record.cutoff, record.resonance, sampleRate);
+            filter->g[0] = coefficients.g;
+            filter->R2[0] = coefficients.R2;
+            filter->h[0] = coefficients.h;
+            VoiceFilter::prepareLadder<PlainMaths> (*filter, filterStage);
 
             const auto settle = (int) (0.2 * sampleRate), length = (int) sampleRate;
             const auto w = 2.0 * pi * frequency / sampleRate;
@@ -53,7 +58,7 @@ namespace
             for (int n = 0; n < settle + length; ++n)
             {
                 const auto x = (float) (amplitude * std::sin (w * n));
-                const auto y = VoiceFilter::filter<PlainMaths> (voices->filter, 0, filterStage, x);
+                const auto y = VoiceFilter::filter<PlainMaths> (*filter, 0, filterStage, x);
 
                 if (n >= settle)
                 {

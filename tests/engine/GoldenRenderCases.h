@@ -136,6 +136,7 @@ namespace GoldenRenders
             { "EnsembleAndEcho", [] (PresetRecord& r)
                 { r.ensemble = true; r.delayEnabled = true; r.delayTime = 0.18f; r.delayFeedback = 0.5f; r.delayMix = 0.3f; } },
             { "Dimension", [] (PresetRecord& r) { r.dimension = true; r.dimensionAmount = 0.4f; r.space = 0.7f; } },
+            { "DimensionAmountLow", [] (PresetRecord& r) { r.dimension = true; r.dimensionAmount = 0.05f; r.space = 0.7f; } },
             { "ReverbWithAirAboveCentre", [] (PresetRecord& r)
                 { r.reverb = true; r.reverbAmount = 0.7f; r.air = 0.8f; r.space = 0.75f; r.reverbDamp = 0.3f; } },
             { "SeventeenNotesAndMoreStealVoices", [] (PresetRecord& r) { r.unisonVoices = 2; }, false, stealingChord() },
@@ -254,6 +255,27 @@ namespace GoldenRenders
     {
         const auto record = recordOf (c);
         return play (record, c.quenraMode, c.notes, c.sampleRate, c.blockSize, renderFrames (c), kernel);
+    }
+
+    /** A 64-bit FNV-1a hash of the bits of every sample, left channel then right: two renderings with the same
+        digest are the same bits, which the summary's tolerance cannot tell. */
+    inline juce::uint64 digest (const Rendering& r)
+    {
+        juce::uint64 hash = 0xcbf29ce484222325ull;
+
+        for (const auto* channel : { &r.left, &r.right })
+        {
+            for (const auto sample : *channel)
+            {
+                juce::uint32 bits;
+                std::memcpy (&bits, &sample, sizeof (bits));
+
+                for (int byte = 0; byte < 4; ++byte)
+                    hash = (hash ^ ((bits >> (8 * byte)) & 0xFFu)) * 0x100000001b3ull;
+            }
+        }
+
+        return hash;
     }
 
     //==============================================================================

@@ -35,7 +35,6 @@ TEST (Modulators, LfoTwoRunsWhileItIsOffAndThenContinuesFromItsPhase)
     ASSERT_GT (block.motionDepth, 0.0f);
 
     Modulators modulators;
-    modulators.prepare (sampleRate);
     modulators.reset();
 
     for (int sample = 0; sample < 1000; ++sample)
@@ -65,8 +64,6 @@ TEST (Modulators, SlowMotionsStandStillWithoutMotionAndSlowATurnsUpAtControlStep
 {
     PresetRecord record;
     Modulators still, moving;
-    still.prepare (sampleRate);
-    moving.prepare (sampleRate);
 
     const auto noMotion = blockFor (record, 0.0f);
     const auto motion = blockFor (record, 0.9f);
@@ -112,10 +109,7 @@ TEST (Modulators, AStretchGivesWhatItsSamplesGiveOneAtATime)
         Modulators bySample, byStretch;
 
         for (auto* m : { &bySample, &byStretch })
-        {
-            m->prepare (sampleRate);
             m->reset();
-        }
 
         for (int repeat = 0; repeat < 40; ++repeat)
         {

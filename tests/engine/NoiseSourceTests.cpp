@@ -158,7 +158,7 @@ TEST (NoiseSource, EveryKernelFillsTheSharedNoiseWithTheSameBitsAsTheOneVoiceAtA
             filter.setState ({ 0.01f, -0.02f });
 
             float expected[stretchLength][numVoices] {};
-            LowpassSteps expectedColour (filter);
+            ColourFilterSteps expectedColour (filter);
             NoiseStretch::fill<PlainMaths> (*expectedStream, expectedColour, p.plan, patterns[pattern].data(), stretchLength, expected);
 
             // Without the breath, each rendering voice's value is the colour filter's next output in voice order.
@@ -177,7 +177,7 @@ TEST (NoiseSource, EveryKernelFillsTheSharedNoiseWithTheSameBitsAsTheOneVoiceAtA
                 auto stream = std::make_unique<NoiseStream>();
                 stream->seed = 0x2468ACE1u;
                 float out[stretchLength][numVoices] {};
-                LowpassSteps colour (filter);
+                ColourFilterSteps colour (filter);
                 RenderKernels::functionsFor (kernel)->fillNoise (*stream, colour, p.plan, patterns[pattern].data(), stretchLength, out);
 
                 const auto where = std::string (p.name) + ", pattern " + std::to_string (pattern) + " on " + RenderKernels::name (kernel);

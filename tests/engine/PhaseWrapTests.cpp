@@ -93,16 +93,16 @@ TEST (PhaseWrap, IncrementsOfAnySizeKeepEveryRenderPathWithinItsBlock)
 
         for (int voice = 0; voice < numVoices; ++voice)
         {
-            if (! voices.isActive (voice))
+            if (! voices.core.isActive (voice))
                 continue;
 
             ++active;
 
             for (int i = 0; i < record.unisonVoices; ++i)
-                EXPECT_TRUE (inCycle (voices.oscillators.phases[0][i][voice]) && inCycle (voices.oscillators.phases[1][i][voice]))
+                EXPECT_TRUE (inCycle (voices.oscillators.getLanes().phases[0][i][voice]) && inCycle (voices.oscillators.getLanes().phases[1][i][voice]))
                     << name << ", lane " << i;
 
-            for (const auto& phase : voices.layers.phases)
+            for (const auto& phase : voices.layers.getLanes().phases)
                 EXPECT_TRUE (inCycle (phase[voice])) << name;
         }
 

@@ -106,7 +106,7 @@ namespace
         }
 
         HeldNote held;
-        held.settledCutoff = processor.getEngine().getVoices().filter.currentCutoff[0];
+        held.settledCutoff = processor.getEngine().getVoices().filter.getLanes().currentCutoff[0];
         held.rms = std::sqrt (sum / (2.0 * (double) mono.size()));
         held.overtones = overtoneWeight (mono, 440.0 * std::exp2 ((note - 69) / 12.0));
         return held;

@@ -37,7 +37,6 @@ namespace
 TEST (Sparkle, AfterAQuietSpellTheNextEventWaitsATenthOfASecond)
 {
     Sparkle sparkle;
-    sparkle.prepare (sampleRate);
     sparkle.reset (Sparkle::seedStart);
     const auto block = blockWithSparkle (1.0f);
 
@@ -61,7 +60,6 @@ TEST (Sparkle, AfterAQuietSpellTheNextEventWaitsATenthOfASecond)
 TEST (Sparkle, AnEventHoldsWhileTheAmountIsOffAndEndsWithTheVoices)
 {
     Sparkle sparkle;
-    sparkle.prepare (sampleRate);
     sparkle.reset (Sparkle::seedStart);
     ASSERT_TRUE (ringAnEvent (sparkle, blockWithSparkle (1.0f)));
 

@@ -1,4 +1,5 @@
 #include "NoiseSource.h"
+#include "NoiseStretch.h"
 #include "StateVariableFilter.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST (StateVariableFilter, MatchesJucesFilterBitForBit)
     }
 }
 
-TEST (StateVariableFilter, LowpassStepsAreTheFilterToRounding)
+TEST (StateVariableFilter, ColourFilterStepsAreTheFilterToRounding)
 {
     for (const double sampleRate : { 22050.0, 48000.0, 192000.0 })
     {
@@ -80,7 +81,7 @@ TEST (StateVariableFilter, LowpassStepsAreTheFilterToRounding)
                 // rounds too coarsely to be the yardstick near Nyquist.
                 const auto c = filter.getCoefficients();
                 double s1 = filter.getState().s1, s2 = filter.getState().s2;
-                LowpassSteps steps (filter), stretches (filter);
+                ColourFilterSteps steps (filter), stretches (filter);
                 std::vector<float> inputs (20000), stretchOutputs (inputs.size());
 
                 for (auto& x : inputs)

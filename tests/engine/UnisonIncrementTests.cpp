@@ -74,8 +74,8 @@ namespace
             engine.process (buffer, midi);
         }
 
-        const UnisonLanes& lanes() const noexcept   { return engine.getVoices().oscillators; }
-        VoiceBits active() const noexcept           { return engine.getVoices().active; }
+        const UnisonOscillator::Lanes& lanes() const noexcept   { return engine.getVoices().oscillators.getLanes(); }
+        VoiceBits active() const noexcept                       { return engine.getVoices().core.getActive(); }
 
     private:
         const ParameterValues noParameters;   // every read falls back to the record

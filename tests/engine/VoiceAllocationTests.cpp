@@ -57,29 +57,43 @@ namespace
         return d;
     }
 
-    void expectDrawn (const VoiceLanes& lanes, int v, const NoteStartDraws& d)
+    /** The envelope times a note start gives from those of its moment and its drawn factors. */
+    EnvelopeTimes scaledTimes (const juce::ADSR::Parameters& base, const NoteStartDraws& d)
     {
+        return { juce::jlimit (0.001f, 12.0f, base.attack * d.attackFactor), base.decay, base.sustain,
+                 juce::jlimit (0.05f, 18.0f, base.release * d.releaseFactor) };
+    }
+
+    void expectDrawn (ProcessorFixture& f, int v, const NoteStartDraws& d)
+    {
+        const auto& units = f.voices();
+        const auto& layers = units.layers.getLanes();
+        const auto& oscillators = units.oscillators.getLanes();
+
         for (size_t i = 0; i < d.layerPhases.size(); ++i)
-            EXPECT_DOUBLE_EQ (lanes.layers.phases[i][v], d.layerPhases[i]) << "layer " << i;
+            EXPECT_DOUBLE_EQ (layers.phases[i][v], d.layerPhases[i]) << "layer " << i;
 
         for (size_t i = 0; i < d.osc1Phases.size(); ++i)
         {
-            EXPECT_DOUBLE_EQ (lanes.oscillators.phases[0][i][v], d.osc1Phases[i]) << "unison " << i;
-            EXPECT_DOUBLE_EQ (lanes.oscillators.phases[1][i][v], d.osc2Phases[i]) << "unison " << i;
+            EXPECT_DOUBLE_EQ (oscillators.phases[0][i][v], d.osc1Phases[i]) << "unison " << i;
+            EXPECT_DOUBLE_EQ (oscillators.phases[1][i][v], d.osc2Phases[i]) << "unison " << i;
         }
 
-        EXPECT_EQ (lanes.seed[v], d.voiceSeed);
-        EXPECT_DOUBLE_EQ (lanes.layers.texturePhase[v], d.texturePhase);
-        EXPECT_FLOAT_EQ (lanes.randomOffset[v], d.randomOffset);
-        EXPECT_FLOAT_EQ (lanes.pitchOffsetCents[v], d.pitchOffsetCents);
-        EXPECT_FLOAT_EQ (lanes.panOffset[v], d.panOffset);
-        EXPECT_FLOAT_EQ (lanes.cutoffOffset[v], d.cutoffOffset);
-        EXPECT_FLOAT_EQ (lanes.attackFactor[v], d.attackFactor);
-        EXPECT_FLOAT_EQ (lanes.releaseFactor[v], d.releaseFactor);
-        EXPECT_FLOAT_EQ (lanes.auraPhaseOffset[v], d.auraPhaseOffset);
-        EXPECT_FLOAT_EQ (lanes.auraRateOffset[v], d.auraRateOffset);
-        EXPECT_FLOAT_EQ (lanes.drift.value[v], d.driftValue);
-        EXPECT_FLOAT_EQ (lanes.drift.target[v], d.driftTarget);
+        EXPECT_EQ (f.core().seed[v], d.voiceSeed);
+        EXPECT_DOUBLE_EQ (layers.texturePhase[v], d.texturePhase);
+        EXPECT_FLOAT_EQ (f.core().randomOffset[v], d.randomOffset);
+        EXPECT_FLOAT_EQ (oscillators.pitchOffsetCents[v], d.pitchOffsetCents);
+        EXPECT_FLOAT_EQ (units.output.getLanes().panOffset[v], d.panOffset);
+        EXPECT_FLOAT_EQ (units.filter.getLanes().cutoffOffset[v], d.cutoffOffset);
+        EXPECT_FLOAT_EQ (layers.auraPhaseOffset[v], d.auraPhaseOffset);
+        EXPECT_FLOAT_EQ (layers.auraRateOffset[v], d.auraRateOffset);
+        EXPECT_FLOAT_EQ (units.drift.getLanes().value[v], d.driftValue);
+        EXPECT_FLOAT_EQ (units.drift.getLanes().target[v], d.driftTarget);
+
+        const auto times = f.amplitude().envelope.getParameters (v);
+        const auto expected = scaledTimes (f.engine().getEnvelopeSeconds (f.engine().getPreset()), d);
+        EXPECT_EQ (times.attack, expected.attack);
+        EXPECT_EQ (times.release, expected.release);
     }
 }
 
@@ -93,13 +107,12 @@ TEST (VoiceStart, PitchAndVelocityFollowTheNote)
         f.block ({ juce::MidiMessage::allNotesOff (1) }, 0);
         f.processor.releaseResources();
         f.block ({ on (c.note, 1, 127) }, 0);
-        EXPECT_NEAR (f.voices().frequency[0], c.hz, 1.0e-6 * c.hz);
-        EXPECT_EQ (f.voices().targetFrequency[0], f.voices().frequency[0]);
-        EXPECT_FLOAT_EQ (f.voices().velocity[0], 1.0f);
+        EXPECT_NEAR (f.core().frequency[0], c.hz, 1.0e-6 * c.hz);
+        EXPECT_FLOAT_EQ (f.core().velocity[0], 1.0f);
     }
 
     f.block ({ on (61, 1, 64) }, 0);
-    EXPECT_FLOAT_EQ (f.voices().velocity[1], 64.0f / 127.0f);
+    EXPECT_FLOAT_EQ (f.core().velocity[1], 64.0f / 127.0f);
 }
 
 TEST (VoiceStart, VariationsReplayThePresetsSeedDrawByDraw)
@@ -121,7 +134,7 @@ TEST (VoiceStart, VariationsReplayThePresetsSeedDrawByDraw)
         {
             SCOPED_TRACE ("seed " + juce::String (seed) + ", note " + juce::String (note));
             f.block ({ on (note) }, 0);
-            expectDrawn (f.voices(), note == 60 ? 0 : 1, replayNoteStart (replay, record.voiceVariation));
+            expectDrawn (f, note == 60 ? 0 : 1, replayNoteStart (replay, record.voiceVariation));
         }
     }
 }
@@ -139,14 +152,14 @@ TEST (VoiceStart, FixedUnisonPhasesSpreadAcrossTheWidth)
     const double expected[] = { -1.5707963, -0.7853982, 0.0, 0.7853982, 1.5707963 };
     for (int i = 0; i < 5; ++i)
     {
-        EXPECT_NEAR (f.voices().oscillators.phases[0][i][0], expected[i], 1.0e-6);
-        EXPECT_NEAR (f.voices().oscillators.phases[1][i][0], 1.37 * expected[i], 1.0e-6);
+        EXPECT_NEAR (f.voices().oscillators.getLanes().phases[0][i][0], expected[i], 1.0e-6);
+        EXPECT_NEAR (f.voices().oscillators.getLanes().phases[1][i][0], 1.37 * expected[i], 1.0e-6);
     }
 
     r.unisonVoices = 1;
     f.apply (r);
     f.block ({ on (60) }, 0);
-    EXPECT_EQ (f.voices().oscillators.phases[0][0][0], 0.0);
+    EXPECT_EQ (f.voices().oscillators.getLanes().phases[0][0][0], 0.0);
 }
 
 TEST (VoiceStart, VariationsStayWithinTheirBounds)
@@ -161,12 +174,14 @@ TEST (VoiceStart, VariationsStayWithinTheirBounds)
 
         for (int i = 0; i < 500; ++i)
         {
+            auto replay = f.engine().getRandom();
+            const auto d = replayNoteStart (replay, m);
             f.block ({ on (60) }, 0);
-            const auto& v = f.voices();
-            EXPECT_LE (std::abs (v.pitchOffsetCents[0]), 5.0f * m + 0.5f);
-            EXPECT_LE (std::abs (v.attackFactor[0] - 1.0f), 0.12f * m + 0.015f + 1.0e-6f);
-            EXPECT_LE (std::abs (v.releaseFactor[0] - 1.0f), 0.16f * m + 0.02f + 1.0e-6f);
-            EXPECT_LE (std::abs (v.panOffset[0]), 0.1f * m + 0.01f);
+            expectDrawn (f, 0, d);
+            EXPECT_LE (std::abs (d.pitchOffsetCents), 5.0f * m + 0.5f);
+            EXPECT_LE (std::abs (d.attackFactor - 1.0f), 0.12f * m + 0.015f + 1.0e-6f);
+            EXPECT_LE (std::abs (d.releaseFactor - 1.0f), 0.16f * m + 0.02f + 1.0e-6f);
+            EXPECT_LE (std::abs (d.panOffset), 0.1f * m + 0.01f);
             f.processor.releaseResources();
         }
     }
@@ -177,38 +192,36 @@ TEST (VoiceStart, EnvelopeTimesComeFromTheParametersScaledByTheVoice)
     ProcessorFixture f;
     f.processor.setFloatParameter ("attack", 0.0f);
     f.processor.setFloatParameter ("release", 1.0f);
+    auto replay = f.engine().getRandom();
+    const auto d = replayNoteStart (replay, f.engine().getPreset().voiceVariation);
     f.block ({ on (60) }, 0);
 
-    const auto& v = f.voices();
-    const auto amp = v.ampEnvelope.getParameters (0);
-    EXPECT_NEAR (amp.attack, 0.005f * v.attackFactor[0], 1.0e-7f);
-    EXPECT_NEAR (amp.release, 9.0f * v.releaseFactor[0], 1.0e-5f);
-    EXPECT_FLOAT_EQ (amp.decay, v.ampEnvelopeBase[0].decay);
-    EXPECT_FLOAT_EQ (amp.sustain, v.ampEnvelopeBase[0].sustain);
-    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters (0).attack, amp.attack);
-    EXPECT_FLOAT_EQ (v.filterEnvelope.getParameters (0).release, amp.release);
+    const auto times = f.amplitude().envelope.getParameters (0);
+    const auto seconds = f.engine().getEnvelopeSeconds (f.engine().getPreset());
+    EXPECT_NEAR (times.attack, 0.005f * d.attackFactor, 1.0e-7f);
+    EXPECT_NEAR (times.release, 9.0f * d.releaseFactor, 1.0e-5f);
+    EXPECT_FLOAT_EQ (times.decay, seconds.decay);
+    EXPECT_FLOAT_EQ (times.sustain, seconds.sustain);
 }
 
 TEST (VoiceLifecycle, ResetKeepsEnvelopeSettingsAndClearsTheRest)
 {
     ProcessorFixture f;
     f.block ({ on (60) }, 0);
-    const auto& v = f.voices();
-    const auto base = v.ampEnvelopeBase[0];
-    const auto params = v.ampEnvelope.getParameters (0);
+    const auto& filter = f.voices().filter.getLanes();
+    const auto params = f.amplitude().envelope.getParameters (0);
 
     f.engine().resetVoice (0);
-    EXPECT_EQ (v.note[0], -1);
-    EXPECT_FALSE (v.isActive (0));
-    EXPECT_EQ (v.frequency[0], 440.0);
-    EXPECT_EQ (v.filter.currentCutoff[0], 2000.0f);
-    EXPECT_EQ (v.filter.currentResonance[0], 0.7f);
-    EXPECT_EQ (v.seed[0], 1u);
-    EXPECT_EQ (v.attackFactor[0], 1.0f);
-    EXPECT_EQ (v.filter.appliedCutoff[0], -1.0f);
-    EXPECT_FALSE (v.ampEnvelope.isActive (0));
-    EXPECT_EQ (v.ampEnvelopeBase[0].attack, base.attack);
-    EXPECT_EQ (v.ampEnvelope.getParameters (0).attack, params.attack);
+    EXPECT_EQ (f.core().note[0], -1);
+    EXPECT_FALSE (f.voices().core.isActive (0));
+    EXPECT_EQ (f.core().frequency[0], 440.0);
+    EXPECT_EQ (filter.currentCutoff[0], 2000.0f);
+    EXPECT_EQ (filter.currentResonance[0], 0.7f);
+    EXPECT_EQ (f.core().seed[0], 1u);
+    EXPECT_EQ (filter.cutoffOffset[0], 0.0f);
+    EXPECT_EQ (filter.appliedCutoff[0], -1.0f);
+    EXPECT_FALSE (f.amplitude().envelope.isActive (0));
+    EXPECT_EQ (f.amplitude().envelope.getParameters (0).attack, params.attack);
 }
 
 TEST (VoiceLifecycle, ReleaseKeepsTheVoiceSoundingThroughItsRelease)
@@ -217,11 +230,9 @@ TEST (VoiceLifecycle, ReleaseKeepsTheVoiceSoundingThroughItsRelease)
     f.block ({ on (60) });
     f.block ({ off (60) }, 0);
 
-    const auto& v = f.voices();
-    EXPECT_FALSE (v.keyHeld[0]);
-    EXPECT_TRUE (v.isActive (0));
-    EXPECT_TRUE (v.ampEnvelope.isActive (0));
-    EXPECT_TRUE (v.filterEnvelope.isActive (0));
+    EXPECT_FALSE (f.amplitude().keyHeld[0]);
+    EXPECT_TRUE (f.voices().core.isActive (0));
+    EXPECT_TRUE (f.amplitude().envelope.isActive (0));
 }
 
 //==============================================================================
@@ -235,10 +246,10 @@ TEST (MidiHandling, SeventeenNotesInOneBlockRestartVoiceZero)
     juce::AudioBuffer<float> buffer (2, 0);
     f.processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (f.voices().note[0], 17);
+    EXPECT_EQ (f.core().note[0], 17);
     for (int i = 1; i < 16; ++i)
-        EXPECT_EQ (f.voices().note[i], i + 1);
-    EXPECT_EQ (f.voices().age[0], 0.0);
+        EXPECT_EQ (f.core().note[i], i + 1);
+    EXPECT_EQ (f.core().age[0], 0.0);
 }
 
 TEST (MidiHandling, TheOldestVoiceIsStolenWhetherHeldOrReleased)
@@ -249,16 +260,16 @@ TEST (MidiHandling, TheOldestVoiceIsStolenWhetherHeldOrReleased)
 
     // Age advances only when the render runs: each voice has rendered one block of 64 samples more than the next.
     for (int i = 1; i < 16; ++i)
-        ASSERT_GT (f.voices().age[i - 1], f.voices().age[i]);
+        ASSERT_GT (f.core().age[i - 1], f.core().age[i]);
 
     f.block ({ off (40) }, 0);
     f.block ({ on (80) }, 0);
-    EXPECT_EQ (f.voices().note[0], 80);
-    EXPECT_EQ (f.voices().age[0], 0.0);
+    EXPECT_EQ (f.core().note[0], 80);
+    EXPECT_EQ (f.core().age[0], 0.0);
 
     f.engine().resetVoice (5);
     f.block ({ on (81) }, 0);
-    EXPECT_EQ (f.voices().note[5], 81);
+    EXPECT_EQ (f.core().note[5], 81);
 }
 
 TEST (MidiHandling, NoteOffsReleaseEveryMatchingVoiceOnAnyChannel)
@@ -266,12 +277,12 @@ TEST (MidiHandling, NoteOffsReleaseEveryMatchingVoiceOnAnyChannel)
     ProcessorFixture f;
     f.block ({ on (60, 1), on (60, 2), on (64, 1) }, 0);
     f.block ({ off (60, 3) }, 0);
-    EXPECT_FALSE (f.voices().keyHeld[0]);
-    EXPECT_FALSE (f.voices().keyHeld[1]);
-    EXPECT_TRUE (f.voices().keyHeld[2]);
+    EXPECT_FALSE (f.amplitude().keyHeld[0]);
+    EXPECT_FALSE (f.amplitude().keyHeld[1]);
+    EXPECT_TRUE (f.amplitude().keyHeld[2]);
 
     f.block ({ juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0) }, 0);   // velocity 0 is a note-off
-    EXPECT_FALSE (f.voices().keyHeld[2]);
+    EXPECT_FALSE (f.amplitude().keyHeld[2]);
 }
 
 TEST (MidiHandling, AllNotesControllersReleaseEverythingAndOthersAreIgnored)
@@ -282,11 +293,11 @@ TEST (MidiHandling, AllNotesControllersReleaseEverythingAndOthersAreIgnored)
         f.block ({ on (60), on (64), on (67) }, 0);
         f.block ({ juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::pitchWheel (1, 0),
                    juce::MidiMessage::programChange (1, 5) }, 0);
-        EXPECT_TRUE (f.voices().keyHeld[0]);
+        EXPECT_TRUE (f.amplitude().keyHeld[0]);
 
         f.block ({ juce::MidiMessage::controllerEvent (9, controller, 0) }, 0);
         for (int i = 0; i < 3; ++i)
-            EXPECT_FALSE (f.voices().keyHeld[i]) << controller;
+            EXPECT_FALSE (f.amplitude().keyHeld[i]) << controller;
     }
 }
 
@@ -304,7 +315,7 @@ TEST (MidiHandling, MalformedEventsAreSkipped)
     juce::AudioBuffer<float> buffer (2, 0);
     f.processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (f.voices().note[0], 62);           // only the well-formed note started
-    EXPECT_FLOAT_EQ (f.voices().velocity[0], 1.0f);
-    EXPECT_FALSE (f.voices().isActive (1));
+    EXPECT_EQ (f.core().note[0], 62);           // only the well-formed note started
+    EXPECT_FLOAT_EQ (f.core().velocity[0], 1.0f);
+    EXPECT_FALSE (f.voices().core.isActive (1));
 }

@@ -172,7 +172,7 @@ TEST (VoiceRender, NoteOnAndOffInOneBlockStaysSilent)
     const auto out = rig.render (4096, 512, { { 10, 60, true }, { 20, 60, false } });
 
     EXPECT_EQ (out.peak(), 0.0f);
-    EXPECT_EQ (rig.engine().getVoices().active, 0u);
+    EXPECT_EQ (rig.engine().getVoices().core.getActive(), 0u);
 }
 
 TEST (VoiceRender, HeldNote69PeaksAt440HzAtEveryRate)
@@ -205,7 +205,7 @@ TEST (VoiceRender, VoiceFreesItselfAfterReleaseAndOutputBecomesExactlyZero)
     for (size_t i = (size_t) silentFrom; i < out.left.size(); ++i)
         ASSERT_TRUE (out.left[i] == 0.0f && out.right[i] == 0.0f) << "sample " << i;
 
-    EXPECT_EQ (rig.engine().getVoices().active, 0u);
+    EXPECT_EQ (rig.engine().getVoices().core.getActive(), 0u);
 }
 
 TEST (VoiceRender, SameRecordAndNotesRenderIdenticallyForBlockSizesThatAreMultiplesOfFour)
@@ -294,15 +294,15 @@ TEST (VoiceRender, FreeVoicesAreNeitherRenderedNorAgedOnEveryRender)
         rig.engine().setRenderKernel (kernel);
         EXPECT_GT (rig.render (4096, 512, chord ({ 60 })).peak(), 0.0f);
 
-        const auto& voices = rig.engine().getVoices();
-        ASSERT_TRUE (voices.isActive (0));
-        EXPECT_NEAR (voices.age[0], 4096.0 / 48000.0, 1.0e-9);
+        const auto& core = rig.engine().getVoices().core;
+        ASSERT_TRUE (core.isActive (0));
+        EXPECT_NEAR (core.getAge (0), 4096.0 / 48000.0, 1.0e-9);
 
         for (int voice = 1; voice < numVoices; ++voice)
         {
-            EXPECT_FALSE (voices.isActive (voice)) << voice;
-            EXPECT_EQ (voices.note[voice], -1) << voice;
-            EXPECT_EQ (voices.age[voice], 0.0) << RenderKernels::name (kernel) << ", voice " << voice;
+            EXPECT_FALSE (core.isActive (voice)) << voice;
+            EXPECT_EQ (core.getNote (voice), -1) << voice;
+            EXPECT_EQ (core.getAge (voice), 0.0) << RenderKernels::name (kernel) << ", voice " << voice;
         }
     }
 }

@@ -14,13 +14,13 @@ namespace
     /** A classic wave's value at a phase, through a bank of one lane whose pulse width stands at `width`. */
     float classicWave (int type, double phase, float width)
     {
-        UnisonConstants k {};
+        UnisonOscillator::Constants k {};
         k.count = 1;
         k.banks[0] = UnisonOscillator::makeWaveform (true, type, 0.0f, 0.0f, 0.0f);
-        UnisonLanes lanes;
-        lanes.phases[0][0][0] = phase;
+        auto lanes = std::make_unique<UnisonOscillator::Lanes>();
+        lanes->phases[0][0][0] = phase;
         auto pulseWidth = width;
-        return UnisonOscillator::bank<PlainMaths> (k, 0, lanes, true, pulseWidth, width, 0);
+        return UnisonOscillator::bank<PlainMaths> (k, 0, *lanes, true, pulseWidth, width, 0);
     }
 
     /** The character shapes with the shifts their darkness gives. */

@@ -318,12 +318,10 @@ TEST (PresetApplication, EngineTakesTheSoundAtTheNextBlockWhole)
     juce::Random expected (4242), engineRandom = engine.getRandom();
     EXPECT_EQ (engineRandom.nextInt(), expected.nextInt());
 
-    // The engine took the record's own settings: high-pass voice filters at its cutoff.
-    const auto& filters = engine.getVoices().filter;
-    EXPECT_EQ (filters.type, VoiceFilterLanes::highpass);
-
-    for (int voice = 0; voice < numVoices; ++voice)
-        EXPECT_EQ (filters.cutoff[voice], 1234.5f);
+    // The engine took the record's own settings: a note starts its filter at the record's cutoff and resonance.
+    engine.startVoice (3, 60, 1.0f);
+    EXPECT_EQ (engine.getVoices().filter.getLanes().currentCutoff[3], 1234.5f);
+    EXPECT_EQ (engine.getVoices().filter.getLanes().currentResonance[3], sanitised (record).resonance);
 
     EXPECT_EQ (engine.getEffects().getReverbSettings().roomSize, sanitised (record).reverbSize);
 }
@@ -388,8 +386,8 @@ TEST (PresetApplication, NextBlockAfterAPresetChangeIsSilentUntilANewNote)
 
     for (int voice = 0; voice < numVoices; ++voice)
     {
-        EXPECT_FALSE (engine.getVoices().isActive (voice));
-        EXPECT_EQ (engine.getVoices().note[voice], -1);
+        EXPECT_FALSE (engine.getVoices().core.isActive (voice));
+        EXPECT_EQ (engine.getVoices().core.getNote (voice), -1);
     }
 
     EXPECT_EQ (engine.getModulators().getPhases().lfo1, 0.0);

@@ -60,7 +60,7 @@ TEST (Processor, PrepareAndReleaseInAnyOrderLeaveEveryVoiceFree)
 {
     ProcessorFixture f;
     f.block ({ juce::MidiMessage::noteOn (1, 60, 1.0f) });
-    ASSERT_TRUE (f.voices().isActive (0));
+    ASSERT_TRUE (f.voices().core.isActive (0));
 
     f.processor.prepareToPlay (48000.0, 512);
     f.processor.prepareToPlay (48000.0, 512);
@@ -69,8 +69,8 @@ TEST (Processor, PrepareAndReleaseInAnyOrderLeaveEveryVoiceFree)
 
     for (int voice = 0; voice < numVoices; ++voice)
     {
-        EXPECT_FALSE (f.voices().isActive (voice));
-        EXPECT_EQ (f.voices().note[voice], -1);
+        EXPECT_FALSE (f.voices().core.isActive (voice));
+        EXPECT_EQ (f.core().note[voice], -1);
     }
 }
 
@@ -82,7 +82,7 @@ TEST (Processor, BlocksBeforeAnyPrepareAreSafe)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.getEngine().getVoices().isActive (0));
+    EXPECT_TRUE (processor.getEngine().getVoices().core.isActive (0));
 }
 
 TEST (Processor, ProgramCallsChangeNothing)

@@ -1,34 +1,33 @@
-#include "StretchRender.h"
+#include "VectorRender.h"
 #include "LaneMaths.h"
-#include "VoiceRender.h"
+#include "RenderUnits.h"
 
-namespace StretchRender
+namespace VectorRender
 {
 namespace
 {
     /** The shared modulators of every sample of the stretch, and the resonance target of each control step (the
         same for every voice). */
-    void modulate (const RenderUnits& units, const KernelFunctions& kernels, const BlockValues& b, const VoiceConstants& k,
-                   Stretch& in) noexcept
+    void modulate (const RenderUnits& units, const KernelFunctions& kernels, const BlockValues& b, Stretch& in) noexcept
     {
         units.modulators.advanceStretch (b, units.preset, in.firstSample, in.count, in.modulation, kernels.fillSines);
 
         for (int n = 0; n < in.count; ++n)
         {
             const bool controlStep = isControlStep (in.firstSample + n);
-            in.resonanceTarget[n] = controlStep ? VoiceFilter::resonanceTarget (k.filter, in.modulation[n]) : 0.0f;
+            in.resonanceTarget[n] = controlStep ? units.voices.filter.resonanceTarget (in.modulation[n]) : 0.0f;
         }
     }
 }
 
-void render (const RenderUnits& units, const KernelFunctions& kernels, Stretch& in, const BlockValues& b, const VoiceConstants& k,
-             float* const* channels, int numChannels, int numSamples) noexcept
+void render (const RenderUnits& units, const KernelFunctions& kernels, Stretch& in, const BlockValues& b, float* const* channels,
+             int numChannels, int numSamples) noexcept
 {
     const auto& r = units.preset;
     auto& voices = units.voices;
     const auto noisePlan = SharedNoise::planFor (r, b);
 
-    kernels.prepareBlock (k, voices);
+    kernels.beginBlock (voices);
     in.incrementsCurrent = false;
     in.unmodulatedCurrent = false;
     in.incrementsBelowCycle = false;    // until the first control step has looked at them
@@ -38,17 +37,17 @@ void render (const RenderUnits& units, const KernelFunctions& kernels, Stretch& 
         in.count = juce::jmin (Stretch::length, numSamples - start);
         in.firstSample = start;
 
-        modulate (units, kernels, b, k, in);
-        kernels.followAmplitudes (k, voices, in);
+        modulate (units, kernels, b, in);
+        kernels.followAmplitudes (voices, in);
         units.noise.fillStretch (noisePlan, in.rendering, in.count, in.noise, kernels.fillNoise);
-        kernels.renderStretch (k, voices, in);
+        kernels.renderStretch (voices, in);
 
         // A voice that freed itself is reset, and has aged by the sample in which it did.
         for (auto bits = in.freed; bits != 0; bits &= bits - 1)
         {
             const int voice = __builtin_ctz (bits);
             voices.reset (voice);
-            voices.age[voice] += k.inverseSampleRate;
+            voices.core.ageVoice (voice);
         }
 
         for (int n = 0; n < in.count; ++n)

@@ -3,18 +3,18 @@
 #include "DoubleSine.h"
 #include "Modulators.h"
 #include "NoiseStretch.h"
-#include "VoiceLanes.h"
+#include "VoiceUnits.h"
 
 struct BlockValues;
 struct RenderUnits;
 
-/*  The vector render: the plain render's steps for all voices at once, a register's width of voices at a time,
-    a stretch of samples per pass. For each stretch: the shared modulators sample by sample; the envelopes, gate,
-    amplitude and free test of every voice, which decide which voices render each sample; the one engine-wide
-    noise stream, which the rendering voices take in turn, sample by sample in voice order; then the kernel runs
-    every rendering voice through the stretch and sums them in voice order, and the sums go through the sparkle
-    and the master stage sample by sample. */
-namespace StretchRender
+/*  The vector render: the voice chain (VoiceChain.h) for all voices at once, a register's width of voices at a
+    time, each pass over a stretch of samples. For each stretch: the shared modulators sample by sample; the
+    amplitude pass of every voice, which decides which voices render each sample; the one engine-wide noise stream,
+    which the rendering voices take in turn, sample by sample in voice order; then the kernel runs the oscillator
+    and voice passes of every rendering voice through the stretch and sums them in voice order, and the sums go
+    through the sparkle and the master stage sample by sample. The kernels are in VectorKernel.h. */
+namespace VectorRender
 {
     /** One stretch: what the passes across the voices prepared sample by sample, and the sums the kernel leaves. */
     struct Stretch
@@ -27,8 +27,7 @@ namespace StretchRender
         VoiceBits freed = 0;                             // the voices that freed themselves in this stretch
         bool audible[length] {};                         // some voice is audible (for the sparkle)
 
-        alignas (64) float ampEnvelope[length][numVoices] {};
-        alignas (64) float filterEnvelope[length][numVoices] {};
+        alignas (64) float envelope[length][numVoices] {};
         alignas (64) float ampLevel[length][numVoices] {};
         alignas (64) float noise[length][numVoices] {};  // noise and breath
 
@@ -52,23 +51,23 @@ namespace StretchRender
     struct KernelFunctions
     {
         /** Whatever the kernel derives of the voices' state at the start of a block, by its own maths. */
-        void (*prepareBlock) (const VoiceConstants&, VoiceLanes&) noexcept;
+        void (*beginBlock) (VoiceUnits&) noexcept;
 
-        /** Sample by sample: both envelopes, gate, amplitude, free test and age of every sounding voice, which
+        /** Sample by sample: the envelope, gate, amplitude, free test and age of every sounding voice, which
             voices render each sample and whether any is audible. */
-        void (*followAmplitudes) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+        void (*followAmplitudes) (VoiceUnits&, Stretch&) noexcept;
 
         /** The engine-wide noise of every rendering voice over the stretch (NoiseStretch.h). */
         NoiseStretch::Fill fillNoise;
 
         /** Runs every rendering voice through the stretch and leaves the sums in `left` and `right`. */
-        void (*renderStretch) (const VoiceConstants&, VoiceLanes&, Stretch&) noexcept;
+        void (*renderStretch) (VoiceUnits&, Stretch&) noexcept;
 
         /** The slow motions' sines of the stretch (DoubleSine.h), the same bits as the plain render's. */
         DoubleSine::Fill fillSines;
     };
 
     /** Renders a block through the kernels, adding into the channels. `stretch` is working memory. */
-    void render (const RenderUnits&, const KernelFunctions&, Stretch& stretch, const BlockValues&, const VoiceConstants&,
-                 float* const* channels, int numChannels, int numSamples) noexcept;
+    void render (const RenderUnits&, const KernelFunctions&, Stretch& stretch, const BlockValues&, float* const* channels,
+                 int numChannels, int numSamples) noexcept;
 }
